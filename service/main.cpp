@@ -7,7 +7,7 @@
 #include "Quotes.h"
 #include "WebServer.h"
 
-#include "link/Md5.h"
+#include "wire/Md5.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

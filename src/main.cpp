@@ -2,6 +2,7 @@
 
 #include "platform/qt/AppDir.h"
 #include "platform/qt/Application.h"
+#include "wire/Protocol.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
         const QByteArray a(argv[i]);
         if (a == "-h" || a == "--help" || a == "-?" || a == "-v" || a == "--version") {
             QCoreApplication info(argc, argv);
-            QCoreApplication::setApplicationVersion(QStringLiteral("10.09"));
+            QCoreApplication::setApplicationVersion(vantorel::kClientVersion);
             vantorel::ServiceAddress defaults;
             CommandLine(defaults).parser.process(info);  // prints and exits
         }
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantorel"));
-    QApplication::setApplicationVersion(QStringLiteral("10.09"));
+    QApplication::setApplicationVersion(vantorel::kClientVersion);
     // The tray icon keeps the program alive while its window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -1,6 +1,7 @@
 #include "app/FormLogin.h"
-#include "link/Gbk.h"
-#include "link/Md5.h"
+#include "wire/Gbk.h"
+#include "wire/Md5.h"
+#include "wire/Protocol.h"
 
 #include <QStringList>
 
@@ -25,7 +26,7 @@ void FormLogin::Login_Bot_Click() {
     // A "|" would shift the fields of the request; the box refuses it, this guards a restored one.
     if (account.contains(u'|')) return;
     const QString request =
-        QStringLiteral("Login|") + account + u'|' + passwordDigest() + QStringLiteral("|10.09");
+        QStringLiteral("Login|") + account + u'|' + passwordDigest() + u'|' + kClientVersion;
     if (platform_.link) platform_.link->send(toGbk(request));
     ShowPage(QStringLiteral("LoadingPage"));
 }

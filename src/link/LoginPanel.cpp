@@ -1,5 +1,5 @@
 #include "app/FormLogin.h"
-#include "link/Md5.h"
+#include "wire/Md5.h"
 
 namespace vantorel {
 

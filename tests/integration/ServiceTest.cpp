@@ -1,7 +1,7 @@
 // vantorel-service end to end: the real executable on loopback, spoken to over UDP and HTTP.
 
 #include "../support/ServiceProcess.h"
-#include "link/Md5.h"
+#include "wire/Md5.h"
 
 #include <QDeadlineTimer>
 #include <QHostAddress>

@@ -4,7 +4,7 @@
 
 #include "app/FormLogin.h"
 #include "app/Timer.h"
-#include "link/Gbk.h"
+#include "wire/Gbk.h"
 #include "platform/Ports.h"
 #include "ui/message/FormMessage.h"
 

@@ -1,7 +1,7 @@
 #include "FakePlatform.h"
 
-#include "link/Gbk.h"
-#include "link/Md5.h"
+#include "wire/Gbk.h"
+#include "wire/Md5.h"
 
 using namespace vantorel;
 using vantorel::test::App;

@@ -1,4 +1,4 @@
-#include "link/Md5.h"
+#include "wire/Md5.h"
 
 #include <array>
 #include <cstdint>
