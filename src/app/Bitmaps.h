@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Twips.h"
+
 #include <array>
 
 namespace vantorel {
@@ -32,7 +34,5 @@ constexpr const BitmapInfo* findBitmap(int id) {
         if (b.id == id) return &b;
     return nullptr;
 }
-
-inline constexpr int kTwipsPerPixel = 15;
 
 }  // namespace vantorel

@@ -1,23 +1,13 @@
 #pragma once
 
+#include "platform/Ports.h"
+#include "app/Rgb.h"
+
 #include <QString>
 
 #include <functional>
 
 namespace vantorel {
-
-class WebView;
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-// Colours the window uses in more than one place.
-inline constexpr Rgb kSkin{38, 38, 38};  // the skin's background
-inline constexpr Rgb kWhite{255, 255, 255};
-inline constexpr Rgb kBlack{0, 0, 0};
-inline constexpr Rgb kYellow{255, 255, 0};
 
 // What a control is decides how the shell draws it; behaviour never depends on the widget.
 enum class Kind {
@@ -35,8 +25,9 @@ enum class Kind {
 };
 
 // One control of a window model. Geometry is in twips relative to the container.
-// Fields are plain; the three properties that raise events in the design (Picture, Text, Value)
-// go through setters so the owning form can react synchronously.
+// Fields are plain; the properties that raise events or change the size in the design (Picture,
+// Text, Value, the font of an auto-sized label) go through setters so the owning form can react
+// synchronously.
 class Control {
   public:
     QString name;
@@ -49,16 +40,12 @@ class Control {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // Line only
     bool visible = true;
     bool enabled = true;
-    bool autoSize = false;  // picture boxes take their bitmap's size; labels grow to their text
     Rgb backColor{255, 255, 255};
     Rgb foreColor{0, 0, 0};
     bool transparent = false;  // labels drawn over another control
-    QString fontName;          // empty: the window's default font
-    double fontSize = 9;
-    bool fontBold = false;
-    QChar passwordChar;     // TextBox: shown instead of each character when set
-    int alignment = 0;      // Label and TextBox text: 0 left, 1 right, 2 centre
-    QString designPicture;  // a picture stored with the window design, not a numbered bitmap
+    QChar passwordChar;        // TextBox: shown instead of each character when set
+    int alignment = 0;         // Label and TextBox text: 0 left, 1 right, 2 centre
+    QString designPicture;     // a picture stored with the window design, not a numbered bitmap
     int min = 0, max = 0;
     bool mouseCaptured = false;  // SetCapture on this control
     WebView* web = nullptr;      // WebBrowser controls: the view behind them
@@ -66,22 +53,37 @@ class Control {
     int picture() const { return picture_; }
     const QString& text() const { return text_; }
     int value() const { return value_; }
+    const FontSpec& font() const { return font_; }
+    bool autoSize() const { return autoSize_; }
 
     // Assigning a bitmap reloads it and, for auto-sized picture boxes, resizes the control.
     void setPicture(int bitmap);
     // A text box raises its change event on every change, also when the program sets it.
     void setText(const QString& text);
     void setValue(int value);
+    void setFont(const FontSpec& font);
+    // Picture boxes take their bitmap's size. Labels grow to their text, never narrower than the
+    // width they have when this is switched on: the design's widths were measured for fonts the
+    // screen may not have, and a longer answer must not be cut off.
+    void setAutoSize(bool on);
 
     QString key() const { return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index); }
 
     std::function<void(Control&)> onTextChanged;
     std::function<void(Control&)> onValueChanged;
 
+    // Set by the owning form: how wide a text is on the screen.
+    const TextMetrics* metrics = nullptr;
+
   private:
+    void fitText();
+
     int picture_ = 0;
     QString text_;
     int value_ = 0;
+    FontSpec font_;
+    bool autoSize_ = false;
+    double designWidth_ = 0;
 };
 
 }  // namespace vantorel

@@ -12,11 +12,8 @@ int nextSerial = 0;
 int nextInstance = 0;
 }  // namespace
 
-Form::Form(QString name) : name_(std::move(name)), instanceId_(++nextInstance) {}
-
-int roundHalfEven(double v) {
-    return static_cast<int>(std::nearbyint(v));
-}
+Form::Form(QString name, const TextMetrics* metrics)
+    : name_(std::move(name)), instanceId_(++nextInstance), metrics_(metrics) {}
 
 RoundRegion roundRegionFor(double widthTwips, double heightTwips, int ellipseW, int ellipseH) {
     const int w = roundHalfEven(widthTwips / kTwipsPerPixel);
@@ -60,6 +57,7 @@ Control& Form::add(const QString& name, Kind kind, Control* container, int index
     c->kind = kind;
     c->container = container;
     c->serial = ++nextSerial;
+    c->metrics = metrics_;
     Control* raw = c.get();
     byKey_[raw->key()] = std::move(c);
     order_.push_back(raw);
@@ -67,12 +65,10 @@ Control& Form::add(const QString& name, Kind kind, Control* container, int index
     return *raw;
 }
 
-void Form::remove(const QString& name, int index) {
-    Control* c = find(name, index);
-    if (!c) return;
-    std::erase(order_, c);
-    byKey_.erase(c->key());
+void Form::remove(Control& c) {
+    std::erase(order_, &c);
     ++structureRevision_;
+    byKey_.erase(c.key());  // last: this destroys the control
 }
 
 Timer& Form::addTimer(const QString& name, int intervalMs, bool enabled,

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/Control.h"
+#include "app/Input.h"
 #include "app/Timer.h"
+#include "app/Twips.h"
 
 #include <QString>
 
@@ -10,9 +12,6 @@
 #include <vector>
 
 namespace vantorel {
-
-// Mouse buttons as the design's event handlers receive them.
-enum MouseButton { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
 
 // The clip region of a window: CreateRoundRectRgn(0, 0, right, bottom, ellipseW, ellipseH).
 struct RoundRegion {
@@ -24,7 +23,8 @@ struct RoundRegion {
 // The shell mirrors it; every decision lives in subclasses of this.
 class Form {
   public:
-    explicit Form(QString name);
+    // `metrics` measures the labels that grow to their text; nullptr: they keep their widths.
+    explicit Form(QString name, const TextMetrics* metrics = nullptr);
     virtual ~Form() = default;
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -43,6 +43,8 @@ class Form {
     void setWidth(double w);
     void setHeight(double h);
 
+    // By design name, for the shell and the tests; the behaviour holds typed references instead.
+    // An unknown name is a programming error and throws.
     Control& ctl(const QString& name, int index = -1);
     Control* find(const QString& name, int index = -1);
     const Control* find(const QString& name, int index = -1) const;
@@ -59,7 +61,7 @@ class Form {
     virtual void mouseUp(Control&, int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {}
     // A key that produces a character. Returns true when the character is swallowed.
     virtual bool keyPress(Control&, QChar /*ch*/) { return false; }
-    // A key going down; key codes as on Windows (38 up, 40 down).
+    // A key going down; key codes as in app/Input.h.
     virtual void keyDown(Control&, int /*keyCode*/) {}
     // One notch of the mouse wheel anywhere over the window; delta as the platform reports it.
     virtual void mouseWheel(int /*delta*/) {}
@@ -80,15 +82,18 @@ class Form {
     // Bumped when controls are created or destroyed so the shell rebuilds its widget list.
     quint64 structureRevision() const { return structureRevision_; }
 
-  protected:
+    // Controls come and go at run time only as rows of a table; the window creates the rest once.
     Control& add(const QString& name, Kind kind, Control* container = nullptr, int index = -1);
-    void remove(const QString& name, int index);
+    void remove(Control& c);
+
+  protected:
     Timer& addTimer(const QString& name, int intervalMs, bool enabled, std::function<void()> tick);
     virtual void resized() {}
 
   private:
     QString name_;
     int instanceId_;
+    const TextMetrics* metrics_;
     double width_ = 0, height_ = 0;
     std::map<QString, std::unique_ptr<Control>> byKey_;
     std::vector<Control*> order_;
@@ -98,8 +103,5 @@ class Form {
 
 // ApplyRoundRegion: the window's clip region for its current size, in whole pixels.
 RoundRegion roundRegionFor(double widthTwips, double heightTwips, int ellipseW, int ellipseH);
-
-// Rounds like the design's integer conversions: to nearest, halves to the even neighbour.
-int roundHalfEven(double v);
 
 }  // namespace vantorel

@@ -1,7 +1,8 @@
 #pragma once
 
-// The ways the behaviour library reaches the world. One real adapter each lives in
-// src/platform/qt/; tests use small fakes.
+// The ways the behaviour library reaches the world. Every port has a real adapter in
+// src/platform/qt/ and a do-nothing one in NullPorts.h, so the behaviour never checks for a
+// missing port; the tests share one library of fakes.
 
 #include <QByteArray>
 #include <QString>
@@ -9,9 +10,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace vantorel {
+
+// What an adapter throws when the outside world fails it mid-way. Start-up skips a step that
+// fails this way; nothing else is caught.
+class PortFailure : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
 
 // Screen size in twips and the desktop work area in pixels.
 struct ScreenInfo {
@@ -33,15 +42,16 @@ class CursorPort {
     virtual void position(int& x, int& y) const = 0;
 };
 
-// One UDP endpoint. Nothing is bound until the first send; from then on the local port is kept.
+// One UDP endpoint talking to one remote peer. Nothing is bound until the first send; from then
+// on the local port is kept.
 class DatagramLink {
   public:
     virtual ~DatagramLink() = default;
     virtual void configure(const QString& remoteHost, quint16 remotePort) = 0;
     virtual void send(const QByteArray& datagram) = 0;
-    // Called for every datagram that arrives, with its source.
-    std::function<void(const QByteArray& data, const QString& fromHost, quint16 fromPort)>
-        onDatagram;
+    // Called for every datagram that arrives; `fromPeer` says whether its source is the
+    // configured remote host and port (the adapter knows how addresses compare).
+    std::function<void(const QByteArray& data, bool fromPeer)> onDatagram;
 };
 
 // An embedded browser. Geometry and visibility are the owning control's; this is the content.
@@ -99,11 +109,18 @@ class ExternalOpener {
     virtual void open(const QString& url) = 0;
 };
 
+struct MenuEntry {
+    QString caption;
+    std::function<void()> action;
+};
+
 class TrayPort {
   public:
     virtual ~TrayPort() = default;
-    virtual bool add(const QString& tip) = 0;
+    // Adds the icon with its tip and the menu it pops up; false when there is no tray.
+    virtual bool add(const QString& tip, std::vector<MenuEntry> menu) = 0;
     virtual void remove() = 0;
+    // Pops up the menu at the cursor; a chosen entry's action has run when this returns.
     virtual void popupMenu() = 0;
     // 1 for the left button, 2 for the right one.
     std::function<void(int button)> onActivated;
@@ -123,6 +140,22 @@ class ProcessPort {
     virtual void exitNow() = 0;
 };
 
+// How a control's text is written, as far as its width goes.
+struct FontSpec {
+    QString name;  // empty: the window's default font
+    double points = 9;
+    bool bold = false;
+    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
+class TextMetrics {
+  public:
+    virtual ~TextMetrics() = default;
+    // Width in pixels of the widest line of `text` ("\r\n", "\r" and "\n" break lines) as the
+    // screen draws it.
+    virtual int widthPixels(const QString& text, const FontSpec& font) const = 0;
+};
+
 // Where the service lives; constants of the program with overrides for development.
 struct ServiceAddress {
     QString loginHost = QStringLiteral("127.0.0.1");
@@ -130,16 +163,18 @@ struct ServiceAddress {
     QString webBase = QStringLiteral("http://127.0.0.1:4180");
 };
 
+// Every port the window models use. All references are valid for the models' whole life.
 struct Platform {
-    ScreenPort* screen = nullptr;
-    CursorPort* cursor = nullptr;
-    DatagramLink* link = nullptr;
-    WebViewFactory* webViews = nullptr;
-    LocalDatabase* database = nullptr;
-    ExternalOpener* opener = nullptr;
-    TrayPort* tray = nullptr;
-    RandomPort* random = nullptr;
-    ProcessPort* process = nullptr;
+    ScreenPort& screen;
+    CursorPort& cursor;
+    DatagramLink& link;
+    WebViewFactory& webViews;
+    LocalDatabase& database;
+    ExternalOpener& opener;
+    TrayPort& tray;
+    RandomPort& random;
+    ProcessPort& process;
+    TextMetrics& metrics;
     QString appDir;
     ServiceAddress service;
 };

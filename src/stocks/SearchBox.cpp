@@ -1,82 +1,82 @@
-#include "app/FormLogin.h"
+#include "stocks/SearchBox.h"
+
+#include "app/Input.h"
+#include "app/Twips.h"
+#include "query/StockQuery.h"
+#include "stocks/StockTable.h"
 
 #include <algorithm>
 
 namespace vantorel {
 
-namespace {
+SearchBox::SearchBox(Control& box, SharedState& shared, StockTable& table, LocalDatabase& database,
+                     StockQuery& query)
+    : box_(box), shared_(shared), table_(table), database_(database), query_(query) {
+    box_.onTextChanged = [this](Control&) { SearchForm_Text_Change(); };
+}
 
-const QString kPlaceholder = QStringLiteral("搜索股票代码或名称...");
-constexpr int kResultLimit = 20;
-
-}  // namespace
-
-void FormLogin::SearchForm_Text_Change() {
-    SearchNum = 0;
-    ctl("Frame_TableBox").top = 0;
-    ctl("Frame_TableBar").setValue(0);
-    TempClickMun = 0;
-    TempMoveMun = 0;
-    ClearGpRows();
-    const QString text = ctl("SearchForm_Text").text();
-    if (text.isEmpty() || !platform_.database) return;
-    const SearchResult found = platform_.database->search(text, kResultLimit);
+void SearchBox::SearchForm_Text_Change() {
+    shared_.SearchNum = 0;
+    table_.scrollToTop();
+    shared_.TempClickMun = 0;
+    shared_.TempMoveMun = 0;
+    table_.ClearGpRows();
+    const QString text = box_.text();
+    if (text.isEmpty()) return;
+    const SearchResult found = database_.search(text, StockTable::kMaxRows);
     if (found.rows.empty()) return;
     int i = 1;
     for (const StockRow& row : found.rows) {
-        if (i > kResultLimit) break;
-        AddGpRow(i++, row.gpId, row.gpName);
+        if (i > StockTable::kMaxRows) break;
+        table_.AddGpRow(i++, row.gpId, row.gpName);
     }
-    SearchNumAll = static_cast<qint16>(std::min(found.total, 32767));
+    shared_.SearchNumAll = static_cast<qint16>(std::min(found.total, 32767));
 }
 
-void FormLogin::gotFocus(Control& c) {
-    if (c.name != u"SearchForm_Text") return;
-    c.setText(QString());
-    c.foreColor = Rgb{0, 0, 0};
+void SearchBox::gotFocus() {
+    box_.setText(QString());
+    box_.foreColor = kTypingColour;
 }
 
-void FormLogin::lostFocus(Control& c) {
-    if (c.name != u"SearchForm_Text" || !c.text().isEmpty()) return;
-    c.setText(kPlaceholder);
-    c.foreColor = Rgb{192, 192, 192};
+void SearchBox::lostFocus() {
+    if (!box_.text().isEmpty()) return;
+    box_.setText(placeholder());
+    box_.foreColor = kPlaceholderColour;
 }
 
-void FormLogin::keyDown(Control& c, int keyCode) {
-    if (c.name != u"SearchForm_Text" || (keyCode != 38 && keyCode != 40)) return;
-    const double h = ctl("Frame_Table").height / 450;
-    // The bar's range is 0 to 10 whatever the window's height.
-    auto scrollTo = [&](double v) {
-        ctl("Frame_TableBar").setValue(std::clamp(roundHalfEven(v), 0, 10));
-    };
-    if (keyCode == 40) {
-        if (gpRowCount() < 1 || c.text().isEmpty() || SearchNum >= SearchNumAll ||
-            SearchNum >= kResultLimit)
+void SearchBox::keyDown(int keyCode) {
+    if (keyCode != kKeyUp && keyCode != kKeyDown) return;
+    const double h = table_.visibleRows();
+    qint16& picked = shared_.SearchNum;
+    if (keyCode == kKeyDown) {
+        if (table_.rowCount() < 1 || box_.text().isEmpty() || picked >= shared_.SearchNumAll ||
+            picked >= StockTable::kMaxRows)
             return;
-        ++SearchNum;
-        SelectGpRow(SearchNum);
-        scrollTo(SearchNum > h ? SearchNum - h : 0);
+        ++picked;
+        table_.SelectGpRow(picked);
+        table_.scrollTo(picked > h ? roundHalfEven(picked - h) : 0);
     } else {
-        if (SearchNum <= 1) return;
-        --SearchNum;
-        SelectGpRow(SearchNum);
-        scrollTo(SearchNum - h + 1 > 0 ? SearchNum - h : 0);
+        if (picked <= 1) return;
+        --picked;
+        table_.SelectGpRow(picked);
+        table_.scrollTo(picked - h + 1 > 0 ? roundHalfEven(picked - h) : 0);
     }
 }
 
-void FormLogin::searchKeyPress(QChar) {
-    Control& box = ctl("SearchForm_Text");
-    const Control* row = find(QStringLiteral("GpID"), SearchNum);
-    if (!row || SearchNum < 1) return;
-    const QString code = row->text();
-    if (box.text().size() == 8) {
-        SearchGpInfo(code);
-        return;
+bool SearchBox::keyPress(QChar ch) {
+    if (ch != kCharReturn) return false;
+    const int picked = shared_.SearchNum;
+    if (picked < 1 || picked > table_.rowCount()) return true;
+    const QString code = table_.code(picked);
+    if (box_.text().size() == 8) {
+        query_.SearchGpInfo(code);
+        return true;
     }
-    box.setText(code);  // rebuilds the rows for that code
-    SearchNum = 1;
-    TempClickMun = 0;
-    SelectGpRow(1);
+    box_.setText(code);  // rebuilds the rows for that code
+    shared_.SearchNum = 1;
+    shared_.TempClickMun = 0;
+    table_.SelectGpRow(1);
+    return true;
 }
 
 }  // namespace vantorel

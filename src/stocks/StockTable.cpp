@@ -1,109 +1,133 @@
-#include "app/FormLogin.h"
+#include "stocks/StockTable.h"
+
+#include "app/Form.h"
+#include "ui/chrome/Skin.h"
+
+#include <algorithm>
 
 namespace vantorel {
 
-namespace {
-
-constexpr Rgb kHover{200, 200, 200};
-constexpr Rgb kSelected{60, 60, 60};
-constexpr double kRowHeight = 450;
-
-}  // namespace
-
-int FormLogin::gpRowCount() const {
-    int n = 0;
-    while (find(QStringLiteral("GpBg"), n + 1)) ++n;
-    return n;
+StockTable::StockTable(Form& window, const MainControls::SearchPage& ui, SharedState& shared,
+                       LocalDatabase& database)
+    : window_(window), ui_(ui), shared_(shared), database_(database) {
+    ui_.Frame_TableBar->onValueChanged = [this](Control&) { ScrollGpTable(); };
 }
 
-void FormLogin::ReGpTj() {
+const StockTable::Row* StockTable::row(int i) const {
+    return i >= 1 && i <= rowCount() ? &rows_[size_t(i - 1)] : nullptr;
+}
+
+int StockTable::rowOf(const Control& c) const {
+    const int i = c.index;
+    const Row* r = row(i);
+    return r && (&c == r->band || &c == r->code || &c == r->name) ? i : 0;
+}
+
+bool StockTable::isBand(const Control& c) const {
+    const Row* r = row(c.index);
+    return r && &c == r->band;
+}
+
+QString StockTable::code(int i) const {
+    const Row* r = row(i);
+    return r ? r->code->text() : QString();
+}
+
+void StockTable::ReGpTj() {
     ClearGpRows();
     int i = 1;
-    for (const StockRow& row : platform_.database->favourites())
-        AddGpRow(i++, row.gpId, row.gpName);
+    for (const StockRow& stock : database_.favourites()) AddGpRow(i++, stock.gpId, stock.gpName);
 }
 
-void FormLogin::ClearGpRows() {
-    for (int i = gpRowCount(); i >= 1; --i)
-        for (const char* n : {"GpName", "GpID", "GpBg"}) remove(QString::fromLatin1(n), i);
+void StockTable::ClearGpRows() {
+    while (!rows_.empty()) {
+        const Row r = rows_.back();
+        rows_.pop_back();
+        for (Control* c : {r.name, r.code, r.band}) window_.remove(*c);
+    }
 }
 
-void FormLogin::AddGpRow(int i, const QString& code, const QString& name) {
-    Control& box = ctl("Frame_TableBox");
+void StockTable::AddGpRow(int i, const QString& code, const QString& name) {
+    Control* const box = ui_.Frame_TableBox;
     const double top = kRowHeight * (i - 1);
-    Control& band = add("GpBg", Kind::Frame, &box, i);
+    Control& band = window_.add(QStringLiteral("GpBg"), Kind::Frame, box, i);
     band.left = 0;
     band.top = top;
     band.width = 3255;
     band.height = kRowHeight;
     band.backColor = kWhite;
-    const double textLeft[] = {150, 1050};
-    const QString texts[] = {code, name};
-    const char* names[] = {"GpID", "GpName"};
-    for (int k = 0; k < 2; ++k) {
-        Control& t = add(QString::fromLatin1(names[k]), Kind::Label, &box, i);
+    auto text = [&](const QString& controlName, double left, const QString& caption) -> Control& {
+        Control& t = window_.add(controlName, Kind::Label, box, i);
         t.transparent = true;
         t.foreColor = kBlack;
-        t.left = textLeft[k];
+        t.left = left;
         t.top = top + 150;
         t.width = 720;
         t.height = 180;
-        t.setText(texts[k]);
-        // Eight characters of code in the design's 720 twips want a narrow face.
-        if (k == 0) {
-            t.fontName = QStringLiteral("Arial");
-            t.fontSize = 8.25;
-        }
-    }
-}
-
-void FormLogin::SelectGpRow(int i) {
-    auto paint = [&](int row, Rgb band, Rgb text) {
-        Control* bg = find(QStringLiteral("GpBg"), row);
-        if (!bg || row < 1) return;
-        bg->backColor = band;
-        ctl("GpID", row).foreColor = text;
-        ctl("GpName", row).foreColor = text;
+        t.setText(caption);
+        return t;
     };
-    paint(TempClickMun, kWhite, kBlack);
-    paint(i, kSelected, kWhite);
-    TempClickMun = static_cast<qint16>(i);
+    Control& codeLabel = text(QStringLiteral("GpID"), 150, code);
+    // Eight characters of code in 720 twips want a narrow face.
+    codeLabel.setFont({QStringLiteral("Arial"), 8.25, false});
+    Control& nameLabel = text(QStringLiteral("GpName"), 1050, name);
+    rows_.push_back({&band, &codeLabel, &nameLabel});
 }
 
-void FormLogin::HoverGpRow(int i) {
-    if (i == TempClickMun) return;
-    // The first move onto a row after the selected one only remembers it, so the selected
-    // row's dark band is never painted white.
-    if (TempMoveMun == TempClickMun) {
-        TempMoveMun = static_cast<qint16>(i);
+void StockTable::SelectGpRow(int i) {
+    auto paint = [&](int index, Rgb band, Rgb text) {
+        const Row* r = row(index);
+        if (!r) return;
+        r->band->backColor = band;
+        r->code->foreColor = text;
+        r->name->foreColor = text;
+    };
+    paint(shared_.TempClickMun, kWhite, kBlack);
+    paint(i, kRowSelected, kWhite);
+    shared_.TempClickMun = static_cast<qint16>(i);
+}
+
+void StockTable::HoverGpRow(int i) {
+    if (i == shared_.TempClickMun) return;
+    // The first move onto a row after the selected one only remembers it, so the selected row's
+    // dark band is never painted white.
+    if (shared_.TempMoveMun == shared_.TempClickMun) {
+        shared_.TempMoveMun = static_cast<qint16>(i);
         return;
     }
-    if (Control* old = find(QStringLiteral("GpBg"), TempMoveMun); old && TempMoveMun >= 1)
-        old->backColor = kWhite;
-    if (Control* row = find(QStringLiteral("GpBg"), i); row && i >= 1) row->backColor = kHover;
-    TempMoveMun = static_cast<qint16>(i);
+    if (const Row* old = row(shared_.TempMoveMun)) old->band->backColor = kWhite;
+    if (const Row* r = row(i)) r->band->backColor = kRowHover;
+    shared_.TempMoveMun = static_cast<qint16>(i);
 }
 
-void FormLogin::ScrollGpTable() {
-    const Control& table = ctl("Frame_Table");
-    Control& box = ctl("Frame_TableBox");
-    const float top = -static_cast<float>((box.height - table.height) / 10) *
-                      static_cast<float>(ctl("Frame_TableBar").value());
+void StockTable::ScrollGpTable() {
+    const Control& box = *ui_.Frame_TableBox;
+    const float top = -static_cast<float>((box.height - ui_.Frame_Table->height) / 10) *
+                      static_cast<float>(ui_.Frame_TableBar->value());
     // A window taller than the 20 rows keeps them at the top.
-    box.top = top > 0 ? 0 : top;
+    ui_.Frame_TableBox->top = top > 0 ? 0 : top;
 }
 
-void FormLogin::dblClick(Control& c) {
-    if ((c.name == u"GpBg" || c.name == u"GpID" || c.name == u"GpName") && c.index >= 1)
-        SearchGpInfo(ctl("GpID", c.index).text());
+double StockTable::visibleRows() const {
+    return ui_.Frame_Table->height / kRowHeight;
 }
 
-void FormLogin::mouseWheel(int delta) {
+void StockTable::scrollTo(int value) {
+    Control& bar = *ui_.Frame_TableBar;
+    bar.setValue(std::clamp(value, std::min(bar.min, bar.max), std::max(bar.min, bar.max)));
+}
+
+void StockTable::scrollToTop() {
+    ui_.Frame_TableBox->top = 0;
+    ui_.Frame_TableBar->setValue(0);
+}
+
+void StockTable::wheel(int delta) {
     if (delta > 0)
         wheelPosition_ = std::max<qint16>(0, wheelPosition_ - 1);
     else
         wheelPosition_ = std::min<qint16>(10, wheelPosition_ + 1);
-    ctl("Frame_TableBar").setValue(wheelPosition_);
+    ui_.Frame_TableBar->setValue(wheelPosition_);
 }
 
 }  // namespace vantorel

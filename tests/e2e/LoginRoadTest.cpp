@@ -1,7 +1,8 @@
 // The real client (models, views, UDP, SQLite, hidden browser) against the real service on
 // loopback, driven through its widgets.
 
-#include "../support/ServiceProcess.h"
+#include "Fakes.h"
+#include "ServiceProcess.h"
 
 #include "platform/qt/Application.h"
 #include "platform/qt/FormView.h"
@@ -37,11 +38,6 @@ void typeText(QWidget* w, const QString& text) {
     }
 }
 
-struct CountingExit : ProcessPort {
-    int exits = 0;
-    void exitNow() override { ++exits; }
-};
-
 // One client with its own application folder (a copy of the shipped database).
 class Client {
   public:
@@ -72,7 +68,7 @@ class Client {
     QString status() { return form().ctl("Login_Txt").text(); }
     bool shows(const char* control) { return form().ctl(QString::fromLatin1(control)).visible; }
 
-    CountingExit exit;
+    test::FakeProcess exit;
     QTemporaryDir dir;
     std::unique_ptr<qt::Application> app;
 };
@@ -88,7 +84,7 @@ TEST(LoginRoad, GoodLoginReachesTheSearchPageAndIsSaved) {
     EXPECT_TRUE(client.shows("LoginClose_Bot") || client.shows("Frame_Search"));
     QTRY_VERIFY_WITH_TIMEOUT(client.shows("Frame_Search"), 5000);
     EXPECT_EQ(client.form().ctl("Info_UserName").text(), "帐号: demo");
-    EXPECT_TRUE(client.form().TempLoginOk);
+    EXPECT_TRUE(client.form().shared.TempLoginOk);
 
     qt::SqliteDatabase db;
     ASSERT_TRUE(db.open(client.dir.path()));
@@ -173,7 +169,7 @@ TEST(LoginRoad, SearchAndQueryFillTheResultPage) {
     QTest::mouseClick(box, Qt::LeftButton);
     box->setFocus();
     typeText(box, "茅台");
-    ASSERT_GE(client.form().gpRowCount(), 1);
+    ASSERT_GE(client.form().table().rowCount(), 1);
     EXPECT_EQ(client.form().ctl("GpName", 1).text(), "贵州茅台");
     QTest::keyClick(box, Qt::Key_Down);
     QTest::keyClick(box, Qt::Key_Return);

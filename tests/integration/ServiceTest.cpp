@@ -1,6 +1,6 @@
 // vantorel-service end to end: the real executable on loopback, spoken to over UDP and HTTP.
 
-#include "../support/ServiceProcess.h"
+#include "ServiceProcess.h"
 #include "wire/Md5.h"
 
 #include <QDeadlineTimer>

@@ -2,6 +2,7 @@
 #include "platform/qt/QtTimerDriver.h"
 #include "platform/qt/Shell.h"
 #include "platform/qt/BitmapStore.h"
+#include "platform/qt/Fonts.h"
 #include "platform/qt/WebViews.h"
 
 #include <QApplication>
@@ -28,7 +29,8 @@ namespace {
 // A window with one or two controls of each kind, logging every event it gets.
 class TestForm : public Form {
   public:
-    TestForm() : Form(QStringLiteral("TestForm")) {
+    explicit TestForm(const TextMetrics* metrics = nullptr)
+        : Form(QStringLiteral("TestForm"), metrics) {
         setWidth(3600);
         setHeight(8550);
         visible = true;
@@ -81,7 +83,7 @@ class TestForm : public Form {
     }
 
     Control& addControl(const QString& name, Kind kind) { return add(name, kind); }
-    void removeControl(const QString& name) { remove(name, -1); }
+    void removeControl(const QString& name) { remove(ctl(name)); }
 
     void click(Control& c) override { log.push_back("click " + c.name); }
     void dblClick(Control& c) override { log.push_back("dbl " + c.name); }
@@ -230,19 +232,28 @@ TEST_F(ShellTest, PicturesAreDrawnFromTheBitmaps) {
 }
 
 TEST_F(ShellTest, AutoSizedLabelsGrowToTheirTextAndOthersClip) {
-    Control& grows = form->addControl("Grows", Kind::Label);
+    // The model measures through the same fonts the labels are drawn with, so the width it
+    // holds is the width on the screen.
+    qt::QtTextMetrics metrics;
+    second = std::make_unique<TestForm>(&metrics);
+    shell->syncAll();
+    FormView* secondView = shell->view(*second);
+    Control& grows = second->addControl("Grows", Kind::Label);
     TestForm::place(grows, 0, 0, 60, 225);
-    grows.autoSize = true;
-    Control& clips = form->addControl("Clips", Kind::Label);
+    grows.setAutoSize(true);
+    Control& clips = second->addControl("Clips", Kind::Label);
     TestForm::place(clips, 0, 300, 60, 225);
     for (Control* c : {&grows, &clips}) c->setText(QStringLiteral("RMB: 1234.56"));
     shell->syncAll();
-    EXPECT_GT(view->widgetFor(grows)->width(), 40);
-    EXPECT_EQ(view->widgetFor(grows)->height(), 15);
-    EXPECT_EQ(view->widgetFor(clips)->width(), 4);
+    EXPECT_GT(secondView->widgetFor(grows)->width(), 40);
+    EXPECT_EQ(secondView->widgetFor(grows)->width() * 15, grows.width) << "model and screen agree";
+    EXPECT_EQ(secondView->widgetFor(grows)->height(), 15);
+    EXPECT_EQ(secondView->widgetFor(clips)->width(), 4);
+    const QFontMetrics fm(secondView->widgetFor(grows)->font());
+    EXPECT_GE(secondView->widgetFor(grows)->width(), fm.horizontalAdvance("RMB: 1234.56"));
     grows.setText(QString());
     shell->syncAll();
-    EXPECT_EQ(view->widgetFor(grows)->width(), 4) << "never smaller than its design width";
+    EXPECT_EQ(secondView->widgetFor(grows)->width(), 4) << "never smaller than its design width";
 }
 
 TEST_F(ShellTest, ChineseCaptionsFillLabelsSizedForTheDesignFont) {
@@ -453,7 +464,8 @@ class WebForm : public Form {
 TEST(ShellWeb, BrowsersAppearAfterTheFirstShowAndReplayTheirAddress) {
     qt::QtWebViewFactory factory;
     WebForm form(factory);
-    Shell shell([&] { return std::vector<Form*>{&form}; });
+    Shell shell([&] { return std::vector<Form*>{&form}; },
+                [&](const WebView* v) { return factory.visible(v); });
     shell.syncAll();
     FormView* view = shell.view(form);
     ASSERT_NE(view, nullptr);
@@ -469,7 +481,7 @@ TEST(ShellWeb, BrowsersAppearAfterTheFirstShowAndReplayTheirAddress) {
     shell.syncAll();
     ASSERT_TRUE(QTest::qWaitFor([&] { return slot->findChild<QWebEngineView*>() != nullptr; }));
     auto* browser = slot->findChild<QWebEngineView*>();
-    auto* deferred = dynamic_cast<qt::DeferredWebView*>(form.ctl("WebAD").web);
+    qt::DeferredWebView* deferred = factory.visible(form.ctl("WebAD").web);
     ASSERT_NE(deferred, nullptr);
     EXPECT_EQ(deferred->view(), browser);
     EXPECT_EQ(browser->size(), QSize(100, 100));

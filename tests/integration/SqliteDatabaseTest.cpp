@@ -1,5 +1,5 @@
 #include "platform/qt/SqliteDatabase.h"
-#include "../support/WithoutDacOverride.h"
+#include "WithoutDacOverride.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,8 +13,7 @@ namespace {
 
 struct Received {
     QByteArray data;
-    QString host;
-    quint16 port = 0;
+    bool fromPeer = false;
 };
 
 // Waits for the peer's next datagram, on the event loop, with a deadline.
@@ -28,16 +27,14 @@ QNetworkDatagram nextDatagram(QUdpSocket& peer) {
 
 }  // namespace
 
-TEST(UdpLink, BindsOnFirstSendKeepsThePortAndDeliversWholeDatagramsWithTheirSource) {
+TEST(UdpLink, BindsOnFirstSendKeepsThePortAndDeliversWholeDatagrams) {
     QUdpSocket peer;
     ASSERT_TRUE(peer.bind(QHostAddress::LocalHost, 0));
 
     UdpLink link;
     std::vector<Received> got;
     int afterEvents = 0;
-    link.onDatagram = [&](const QByteArray& d, const QString& host, quint16 port) {
-        got.push_back({d, host, port});
-    };
+    link.onDatagram = [&](const QByteArray& d, bool fromPeer) { got.push_back({d, fromPeer}); };
     link.afterEvent = [&] { ++afterEvents; };
     link.configure(QStringLiteral("127.0.0.1"), peer.localPort());
     EXPECT_EQ(link.localPort(), 0) << "configure() must not bind";
@@ -62,8 +59,7 @@ TEST(UdpLink, BindsOnFirstSendKeepsThePortAndDeliversWholeDatagramsWithTheirSour
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].data, big);
     EXPECT_EQ(got[1].data, "tail");
-    EXPECT_EQ(got[0].host, QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(got[0].port, peer.localPort());
+    EXPECT_TRUE(got[0].fromPeer);
     EXPECT_EQ(afterEvents, 2);
 }
 
@@ -79,4 +75,29 @@ TEST(UdpLink, SendErrorsAreSwallowed) {
     link.configure(QStringLiteral("127.0.0.1"), peer.localPort());
     link.send("z");
     EXPECT_EQ(nextDatagram(peer).data(), "z");
+}
+
+TEST(UdpLink, OnlyTheConfiguredPeerIsThePeer) {
+    QUdpSocket server, otherPort, otherHost;
+    ASSERT_TRUE(server.bind(QHostAddress::LocalHost, 0));
+    ASSERT_TRUE(otherPort.bind(QHostAddress::LocalHost, 0));
+    ASSERT_TRUE(otherHost.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+
+    UdpLink link;
+    std::vector<Received> got;
+    link.onDatagram = [&](const QByteArray& d, bool fromPeer) { got.push_back({d, fromPeer}); };
+    link.configure(QStringLiteral("localhost"), server.localPort());  // a name, resolved once
+    link.send("hello");
+    const quint16 local = link.localPort();
+    ASSERT_NE(local, 0);
+    server.writeDatagram("server", QHostAddress::LocalHost, local);
+    otherPort.writeDatagram("other port", QHostAddress::LocalHost, local);
+    otherHost.writeDatagram("other host", QHostAddress::LocalHost, local);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.size() >= 3; }, 5000));
+    for (const Received& r : got) EXPECT_EQ(r.fromPeer, r.data == "server") << r.data.toStdString();
+
+    // An IPv4-mapped address is the IPv4 peer; a real IPv6 one cannot be (the link is IPv4).
+    EXPECT_EQ(UdpLink::resolveIPv4(QStringLiteral("::ffff:10.1.2.3")), "10.1.2.3");
+    EXPECT_EQ(UdpLink::resolveIPv4(QStringLiteral("::1")), "");
+    EXPECT_EQ(UdpLink::resolveIPv4(QStringLiteral("no-such-host.invalid")), "");
 }

@@ -165,14 +165,23 @@ TEST(HiddenWebView, ANewNavigationReplacesOneStillWaiting) {
         << "the abandoned request's redirect was never followed";
 }
 
-TEST(WebViewFactory, OnlyWebBrowser1IsHidden) {
+TEST(WebViewFactory, OnlyWebBrowser1IsHiddenAndTheOthersAreFoundAgain) {
     QtWebViewFactory factory;
-    EXPECT_NE(dynamic_cast<HiddenWebView*>(factory.create(QStringLiteral("WebBrowser1")).get()),
-              nullptr);
-    for (const char* name : {"WebAD", "WebQuestion", "WebSet"})
-        EXPECT_NE(dynamic_cast<DeferredWebView*>(factory.create(QString::fromLatin1(name)).get()),
-                  nullptr)
-            << name;
+    const auto hidden = factory.create(QStringLiteral("WebBrowser1"));
+    EXPECT_NE(dynamic_cast<HiddenWebView*>(hidden.get()), nullptr);
+    EXPECT_EQ(factory.visible(hidden.get()), nullptr);
+    for (const char* name : {"WebAD", "WebQuestion", "WebSet"}) {
+        auto view = factory.create(QString::fromLatin1(name));
+        DeferredWebView* page = factory.visible(view.get());
+        EXPECT_NE(page, nullptr) << name;
+        EXPECT_EQ(static_cast<vantorel::WebView*>(page), view.get()) << name;
+        const vantorel::WebView* gone = view.get();
+        view.reset();
+        EXPECT_EQ(factory.visible(gone), nullptr) << name << ": a destroyed view is forgotten";
+    }
+    QtWebViewFactory other;
+    const auto foreign = other.create(QStringLiteral("WebAD"));
+    EXPECT_EQ(factory.visible(foreign.get()), nullptr);
 }
 
 TEST(DeferredWebView, KeepsTheLastAddressAndLoadsItOnAttach) {

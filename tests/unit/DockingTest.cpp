@@ -1,4 +1,4 @@
-#include "FakePlatform.h"
+#include "Fakes.h"
 
 using namespace vantorel;
 using vantorel::test::App;
@@ -40,7 +40,7 @@ TEST(Docking, EdgeRulesDockOnlyWithTheCursorInsideAndInOrder) {
         f.left = c.left;
         f.top = c.top;
         cursorAt(app, c.px, c.py);
-        EXPECT_EQ(f.TempWindowPosition, QString::fromUtf8(c.dock)) << c.name;
+        EXPECT_EQ(f.shared.TempWindowPosition, QString::fromUtf8(c.dock)) << c.name;
     }
 }
 
@@ -56,10 +56,10 @@ TEST(Docking, SlidesOutLeavingAStripAndBackWhenTheStripIsTouched) {
     EXPECT_FALSE(app.on("Timer3"));
     app.clock.advance(100);  // ten steps of 360
     EXPECT_EQ(f.left, -3600);
-    EXPECT_EQ(f.TempWindowCtrl, "否");
+    EXPECT_EQ(f.shared.TempWindowCtrl, "否");
     app.clock.advance(10);  // the final tick
     EXPECT_EQ(f.left, -3525);
-    EXPECT_EQ(f.TempWindowCtrl, "是");
+    EXPECT_EQ(f.shared.TempWindowCtrl, "是");
     EXPECT_TRUE(app.on("Timer3"));
     EXPECT_FALSE(app.on("Timer1"));
 
@@ -67,7 +67,7 @@ TEST(Docking, SlidesOutLeavingAStripAndBackWhenTheStripIsTouched) {
     EXPECT_TRUE(app.on("Timer2"));
     app.clock.advance(110);
     EXPECT_EQ(f.left, 0) << "the slide-in undoes the slide-out";
-    EXPECT_EQ(f.TempWindowCtrl, "否");
+    EXPECT_EQ(f.shared.TempWindowCtrl, "否");
     EXPECT_TRUE(app.on("Timer3"));
 }
 
@@ -90,11 +90,11 @@ TEST(Docking, TopAndRightSlidesAndTheWideWindow) {
         f.setWidth(c.width);
         f.left = QString::fromUtf8(c.dock) == "上" ? 3000 : sw - c.width;
         f.top = 0;
-        f.TempWindowPosition = QString::fromUtf8(c.dock);
+        f.shared.TempWindowPosition = QString::fromUtf8(c.dock);
         cursorAt(app, 300, 700, 10 + 110);
         EXPECT_EQ(f.left, c.left) << c.dock << c.width;
         EXPECT_EQ(f.top, c.top) << c.dock << c.width;
-        EXPECT_EQ(f.TempWindowCtrl, "是");
+        EXPECT_EQ(f.shared.TempWindowCtrl, "是");
     }
 }
 
@@ -106,7 +106,7 @@ TEST(Docking, AHiddenWindowNeitherDocksNorSlidesButHoverGoesOn) {
     f.top = 0;
     const Control& close = app.c("Bot_Close");
     cursorAt(app, int((close.left + 45 + 10) / 15), int((close.top + 10) / 15), 50);
-    EXPECT_EQ(f.TempWindowPosition, "中");
+    EXPECT_EQ(f.shared.TempWindowPosition, "中");
     EXPECT_EQ(close.picture(), 111);
     cursorAt(app, 600, 600);
     EXPECT_EQ(close.picture(), 110);
@@ -162,7 +162,7 @@ TEST(Docking, TrayRestoreDuringASlideLetsThePollGoOn) {
     EXPECT_TRUE(app.on("Timer3"));
     EXPECT_EQ(f.left, 0);
     cursorAt(app, 10, 100);
-    EXPECT_EQ(f.TempWindowPosition, "左") << "docking works again";
+    EXPECT_EQ(f.shared.TempWindowPosition, "左") << "docking works again";
 }
 
 TEST(Dragging, TitleBarDragMovesSnapsAndStretches) {
@@ -195,7 +195,7 @@ TEST(Dragging, TitleBarDragMovesSnapsAndStretches) {
         EXPECT_EQ(f.left, c.left) << c.name;
         EXPECT_EQ(f.top, c.top) << c.name;
         EXPECT_EQ(f.height(), c.height) << c.name;
-        EXPECT_EQ(f.TempWindowPosition, QString::fromUtf8(c.dock)) << c.name;
+        EXPECT_EQ(f.shared.TempWindowPosition, QString::fromUtf8(c.dock)) << c.name;
     }
 }
 
@@ -214,11 +214,12 @@ TEST(Dragging, OnlyTheLeftButtonDragsAndAFreeMoveRestoresTheHeight) {
     EXPECT_EQ(f.height(), 768 * 15 - 450);
     EXPECT_EQ(app.c("ToolsTree").height, 768 * 15 - 450 - 3330);
     f.mouseMove(img, kLeftButton, 0, 100, 100);  // dx = 0 keeps it snapped
-    EXPECT_EQ(f.TempWindowPosition, "左");
+    EXPECT_EQ(f.shared.TempWindowPosition, "左");
     f.mouseMove(img, kLeftButton, 0, 400, 100);  // freed
     EXPECT_EQ(f.left, 300);
     EXPECT_EQ(f.height(), 8550);
-    EXPECT_EQ(f.TempWindowPosition, "上") << "a side snap left it at Top 0, so it stays at the top";
+    EXPECT_EQ(f.shared.TempWindowPosition, "上")
+        << "a side snap left it at Top 0, so it stays at the top";
     f.mouseUp(img, kLeftButton, 0, 400, 100);
     f.mouseMove(img, 0, 0, 900, 100);
     EXPECT_EQ(f.left, 300) << "released: no drag";

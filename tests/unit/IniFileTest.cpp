@@ -1,5 +1,5 @@
 #include "app/IniFile.h"
-#include "../support/WithoutDacOverride.h"
+#include "WithoutDacOverride.h"
 
 #include <QDir>
 #include <QFile>

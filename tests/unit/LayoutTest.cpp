@@ -1,4 +1,4 @@
-#include "FakePlatform.h"
+#include "Fakes.h"
 
 using namespace vantorel;
 using vantorel::test::App;
@@ -161,11 +161,11 @@ TEST(Layout, TallWindowGrowsTheFramesAndKeepsBottomDistances) {
 TEST(Layout, TitleImageFollowsTheLoginMarkerAtTheNextPass) {
     App app;
     FormLogin& f = app.load();
-    f.TempLoginOk = true;
+    f.shared.TempLoginOk = true;
     EXPECT_EQ(app.c("FormTop_Left").picture(), 146) << "nothing repaints before a size change";
     f.setHeight(9000);
     EXPECT_EQ(app.c("FormTop_Left").picture(), 1013);
-    f.TempLoginOk = false;
+    f.shared.TempLoginOk = false;
     f.setHeight(8550);
     EXPECT_EQ(app.c("FormTop_Left").picture(), 146);
 }

@@ -1,4 +1,4 @@
-#include "FakePlatform.h"
+#include "Fakes.h"
 
 #include "wire/Gbk.h"
 #include "wire/Md5.h"
@@ -37,7 +37,7 @@ TEST(LoginRequest, CarriesAccountDigestAndVersionAsOneGbkDatagram) {
         app.load();
         app.c("UserName_Txt").setText(c.user);
         app.c("PassWord_Txt").setText(c.password);
-        app.f().TempAutoLogin = c.autoLogin;
+        app.f().shared.TempAutoLogin = c.autoLogin;
         app.f().click(app.c("Login_Bot"));
         ASSERT_EQ(app.link.sent.size(), 1u) << c.name;
         EXPECT_EQ(app.link.sent[0], toGbk(c.want)) << c.name;
@@ -99,7 +99,7 @@ TEST(LoginAnswers, UsersTakesAnyPageBackToTheStoppedLoadingPage) {
     EXPECT_EQ(app.c("Login_Txt").text(), "有另一用户在异地登录");
     EXPECT_FALSE(app.on("PlayFlash"));
     EXPECT_FALSE(app.on("Timer_Monitor"));
-    EXPECT_TRUE(f.TempLoginOk) << "stays set until the loading page is left";
+    EXPECT_TRUE(f.shared.TempLoginOk) << "stays set until the loading page is left";
 }
 
 TEST(LoginAnswers, LoginOkSwitchesToSearchAndSavesTheLogin) {
@@ -120,11 +120,11 @@ TEST(LoginAnswers, LoginOkSwitchesToSearchAndSavesTheLogin) {
         app.c("Chk_AutoLogin").setValue(c.ticked);
         app.c("UserName_Txt").setText("demo");
         app.c("PassWord_Txt").setText(c.password);
-        f.TempAutoLogin = c.autoLogin;
+        f.shared.TempAutoLogin = c.autoLogin;
         f.click(app.c("Login_Bot"));
         app.receive("LoginOk|1|2|3");
         EXPECT_EQ(app.c("Info_UserName").text(), "帐号: demo") << c.name;
-        EXPECT_TRUE(f.TempLoginOk) << c.name;
+        EXPECT_TRUE(f.shared.TempLoginOk) << c.name;
         EXPECT_EQ(app.c("FormTop_Left").picture(), 1013) << c.name;
         EXPECT_TRUE(app.c("Frame_Search").visible) << c.name;
         EXPECT_FALSE(app.on("Timer_Monitor")) << c.name;
@@ -188,42 +188,33 @@ TEST(LoginAnswers, OddDatagramsChangeNothing) {
         App app;
         FormLogin& f = app.load();
         f.ShowPage("SearchMainPage");
-        f.Link_DataArrival(d, "127.0.0.1", 4116);
+        f.Link_DataArrival(d, true);
         EXPECT_TRUE(app.c("Frame_Search").visible) << d.left(20).toStdString();
         EXPECT_TRUE(app.link.sent.empty());
         EXPECT_EQ(f.messageWindow(), nullptr);
-        EXPECT_FALSE(f.TempLoginOk);
+        EXPECT_FALSE(f.shared.TempLoginOk);
     }
 }
 
 TEST(LoginAnswers, OnlyTheLoginServerIsHeard) {
-    struct Case {
-        QString host;
-        quint16 port;
-        bool heard;
-    };
-    const Case cases[] = {
-        {"127.0.0.1", 4116, true},  {"::ffff:127.0.0.1", 4116, true}, {"127.0.0.1", 4117, false},
-        {"127.0.0.2", 4116, false}, {"10.0.0.1", 4116, false},
-    };
-    for (const Case& c : cases) {
+    // Which source is the server is the link's to tell (its test compares the addresses).
+    for (const bool fromServer : {true, false}) {
         App app;
         app.load();
         typeAndLogin(app, "demo", "abc");
-        app.receive("Err|Users", c.host, c.port);
-        app.receive("Msg|t|1", c.host, c.port);
-        app.receive("TestLogin|x", c.host, c.port);
-        EXPECT_EQ(app.c("Login_Txt").text() == "有另一用户在异地登录", c.heard)
-            << c.host.toStdString();
-        EXPECT_EQ(app.f().messageWindow() != nullptr, c.heard);
-        EXPECT_EQ(app.link.sent.size(), c.heard ? 2u : 1u);
+        app.receive("Err|Users", fromServer);
+        app.receive("Msg|t|1", fromServer);
+        app.receive("TestLogin|x", fromServer);
+        EXPECT_EQ(app.c("Login_Txt").text() == "有另一用户在异地登录", fromServer);
+        EXPECT_EQ(app.f().messageWindow() != nullptr, fromServer);
+        EXPECT_EQ(app.link.sent.size(), fromServer ? 2u : 1u);
     }
 }
 
 TEST(LoginAnswers, GbkTextOnTheWireIsDecoded) {
     App app;
     FormLogin& f = app.load();
-    f.Link_DataArrival(toGbk("Msg|系统通知|15"), "127.0.0.1", 4116);
+    f.Link_DataArrival(toGbk("Msg|系统通知|15"), true);
     ASSERT_NE(f.messageWindow(), nullptr);
     EXPECT_EQ(f.messageWindow()->ctl("NewsBt").text(), "系统通知");
 }
@@ -235,7 +226,7 @@ TEST(LoginPanel, KeysInTheAccountBoxDiscardARestoredDigest) {
     EXPECT_EQ(app.c("PassWord_Txt").text(), kDigest);
     EXPECT_FALSE(f.keyPress(app.c("UserName_Txt"), 'x'));
     EXPECT_EQ(app.c("PassWord_Txt").text(), "");
-    EXPECT_EQ(f.TempAutoLogin, "No");
+    EXPECT_EQ(f.shared.TempAutoLogin, "No");
     // Enter in the account box does not log in.
     EXPECT_FALSE(f.keyPress(app.c("UserName_Txt"), '\r'));
     EXPECT_TRUE(app.link.sent.empty());
@@ -248,7 +239,7 @@ TEST(LoginPanel, EnterInThePasswordBoxLogsInWithTheRestoredDigest) {
     FormLogin& f = app.load();
     EXPECT_TRUE(f.keyPress(app.c("PassWord_Txt"), '\r')) << "Enter is swallowed";
     EXPECT_EQ(app.lastSent(), "Login|demo|" + kDigest + "|10.09");
-    EXPECT_EQ(f.TempAutoLogin, "Yes");
+    EXPECT_EQ(f.shared.TempAutoLogin, "Yes");
     app.receive("LoginOk");
     EXPECT_EQ(app.database.saved.back()[1], kDigest) << "the stored digest is unchanged";
 }
@@ -283,7 +274,7 @@ TEST(LoginPanel, PastingOverARestoredDigestCountsAsTyping) {
     app.database.system = SystemRow{"Yes", "demo", kDigest};
     FormLogin& f = app.load();
     f.userEdited(app.c("PassWord_Txt"), "secret");
-    EXPECT_EQ(f.TempAutoLogin, "No");
+    EXPECT_EQ(f.shared.TempAutoLogin, "No");
     f.click(app.c("Login_Bot"));
     EXPECT_EQ(app.lastSent(), "Login|demo|" + Md5Digest("secret") + "|10.09");
 }

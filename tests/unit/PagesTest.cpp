@@ -1,4 +1,4 @@
-#include "FakePlatform.h"
+#include "Fakes.h"
 
 using namespace vantorel;
 using vantorel::test::App;
@@ -126,10 +126,10 @@ TEST(ShowPage, LoadingPageAgainRestartsAnimationAndTimeout) {
     f.ShowPage("LoadingPage");
     app.clock.advance(4000);
     app.c("Login_Txt").setText("x");
-    f.TempPlayFx = "左";
+    f.shared.TempPlayFx = "左";
     f.ShowPage("LoadingPage");
-    EXPECT_EQ(f.TempPlayNum, 0);
-    EXPECT_EQ(f.TempPlayFx, "右");
+    EXPECT_EQ(f.shared.TempPlayNum, 0);
+    EXPECT_EQ(f.shared.TempPlayFx, "右");
     EXPECT_EQ(app.c("Login_Txt").text(), "正在获取登录信息");
     app.clock.advance(4999);
     EXPECT_EQ(app.c("Login_Txt").text(), "正在获取登录信息") << "the 5000 ms count restarted";
@@ -142,11 +142,11 @@ TEST(ShowPage, LeavesHeightStatusAndQueryPollAlone) {
     App app;
     FormLogin& f = app.load();
     f.setHeight(10000);
-    f.TempWindowPosition = "左";
+    f.shared.TempWindowPosition = "左";
     app.c("Login_Txt").setText("keep");
     f.ShowPage("SearchMainPage");
     EXPECT_EQ(f.height(), 10000);
-    EXPECT_EQ(f.TempWindowPosition, "左");
+    EXPECT_EQ(f.shared.TempWindowPosition, "左");
     EXPECT_EQ(app.c("Login_Txt").text(), "keep");
     EXPECT_TRUE(app.on("SearchGpInfoMonitor"));
 }
@@ -195,7 +195,7 @@ TEST(PageButtons, CancelLoginLogsOutAndRestoresTheHeight) {
     f.setHeight(11070);  // stretched at a side edge
     app.receive("Err|Users");
     f.click(app.c("LoginClose_Bot"));
-    EXPECT_FALSE(f.TempLoginOk);
+    EXPECT_FALSE(f.shared.TempLoginOk);
     EXPECT_EQ(f.height(), 8550);
     EXPECT_EQ(app.c("FormTop_Left").picture(), 146) << "the height change ran the layout pass";
     EXPECT_EQ(app.visiblePageControls(), kLogin);
@@ -253,8 +253,8 @@ TEST(LoadingAnimation, SweepsForwardAndBackWithAFadingTail) {
             const std::string want = sweep % 2 == 0 ? forward[t] : mirror(forward[t]);
             EXPECT_EQ(lit, want) << "sweep " << sweep << " tick " << t + 1;
         }
-        EXPECT_EQ(f.TempPlayFx, sweep % 2 == 0 ? "左" : "右");
-        EXPECT_EQ(f.TempPlayNum, 0);
+        EXPECT_EQ(f.shared.TempPlayFx, sweep % 2 == 0 ? "左" : "右");
+        EXPECT_EQ(f.shared.TempPlayNum, 0);
     }
 }
 
@@ -267,12 +267,12 @@ TEST(LoadingAnimation, RestartsForwardAndTreatsUnknownDirectionsAsBackward) {
     app.clock.advance(60);
     EXPECT_EQ(app.c("Pic_Load", 1).picture(), 1004);
 
-    f.TempPlayFx = "?";
-    f.TempPlayNum = 0;
-    f.PlayFlash_Timer();
+    f.shared.TempPlayFx = "?";
+    f.shared.TempPlayNum = 0;
+    f.pages().PlayFlash_Timer();
     EXPECT_EQ(app.c("Pic_Load", 8).picture(), 1004);
-    for (int i = 0; i < 11; ++i) f.PlayFlash_Timer();
-    EXPECT_EQ(f.TempPlayFx, "右");
+    for (int i = 0; i < 11; ++i) f.pages().PlayFlash_Timer();
+    EXPECT_EQ(f.shared.TempPlayFx, "右");
 }
 
 TEST(LoadingAnimation, StopsWhereItIsOnALoginError) {

@@ -1,4 +1,5 @@
-#include "FakePlatform.h"
+#include "Fakes.h"
+#include "platform/NullPorts.h"
 
 #include "app/IniFile.h"
 
@@ -26,12 +27,12 @@ TEST(Startup, FirstStartOpensTheLoginPageAtTheTopRight) {
     EXPECT_EQ(f.left, 1024 * 15 - 3600 - 450);
     EXPECT_TRUE(f.topmost);
     EXPECT_EQ(f.region, (RoundRegion{241, 571, 9, 9}));
-    EXPECT_EQ(f.MaxMeWidth, 3600);
-    EXPECT_EQ(f.TempWindowPosition, "中");
-    EXPECT_EQ(f.TempWindowCtrl, "否");
-    EXPECT_EQ(f.TempPlayFx, "右");
-    EXPECT_EQ(f.TempAutoLogin, "No");
-    EXPECT_FALSE(f.TempLoginOk);
+    EXPECT_EQ(f.shared.MaxMeWidth, 3600);
+    EXPECT_EQ(f.shared.TempWindowPosition, "中");
+    EXPECT_EQ(f.shared.TempWindowCtrl, "否");
+    EXPECT_EQ(f.shared.TempPlayFx, "右");
+    EXPECT_EQ(f.shared.TempAutoLogin, "No");
+    EXPECT_FALSE(f.shared.TempLoginOk);
     EXPECT_EQ(
         app.visiblePageControls(),
         (std::vector<std::string>{"UserName_Label", "UserName_border", "PassWord_Label",
@@ -79,7 +80,8 @@ TEST(Startup, RestoresThePositionFromTheSettingsFile) {
         FormLogin& f = app.load();
         EXPECT_EQ(f.top, c.top) << c.name;
         EXPECT_EQ(f.left, c.left) << c.name;
-        EXPECT_EQ(f.TempWindowPosition, "中") << c.name << ": the dock position is never restored";
+        EXPECT_EQ(f.shared.TempWindowPosition, "中")
+            << c.name << ": the dock position is never restored";
     }
 }
 
@@ -109,19 +111,39 @@ TEST(Startup, RestoresTheSavedLoginOnlyWhenAutoLoginIsExactlyYes) {
         EXPECT_EQ(app.c("Chk_AutoLogin").value(), c.ticked) << c.name;
         EXPECT_EQ(app.c("UserName_Txt").text(), c.user) << c.name;
         EXPECT_EQ(app.c("PassWord_Txt").text(), c.pass) << c.name;
-        EXPECT_EQ(f.TempAutoLogin, c.autoLogin) << c.name;
+        EXPECT_EQ(f.shared.TempAutoLogin, c.autoLogin) << c.name;
         // Later steps still ran.
         EXPECT_EQ(app.web("WebAD").navigations.size(), 1u) << c.name;
     }
 }
 
-TEST(Startup, StartsWithoutAnyPort) {
-    Platform bare;
-    bare.appDir = "/nonexistent/folder";
+TEST(Startup, StartsOnPortsThatDoNothing) {
+    NoScreen screen;
+    NoCursor cursor;
+    NoLink link;
+    NoWebViews webViews;
+    NoDatabase database;
+    NoOpener opener;
+    NoTray tray;
+    NoRandom random;
+    NoExit exit;
+    NoTextMetrics metrics;
+    Platform bare{screen,
+                  cursor,
+                  link,
+                  webViews,
+                  database,
+                  opener,
+                  tray,
+                  random,
+                  exit,
+                  metrics,
+                  "/nonexistent/folder",
+                  {}};
     FormLogin f(bare);
     f.Form_Load();
     EXPECT_EQ(f.width(), 3600);
-    EXPECT_EQ(f.TempAutoLogin, "No");
+    EXPECT_EQ(f.shared.TempAutoLogin, "No");
     f.click(f.ctl("Login_Bot"));  // sends nowhere, shows the loading page
     EXPECT_TRUE(f.ctl("LoginClose_Bot").visible);
 }
@@ -131,7 +153,7 @@ TEST(Shutdown, CloseButtonWritesThePositionThenEnds) {
     FormLogin& f = app.load();
     f.left = 11760;
     f.top = 1200;
-    f.TempWindowPosition = "右";
+    f.shared.TempWindowPosition = "右";
     f.click(app.c("Bot_Close"));
     EXPECT_FALSE(app.tray.present);
     EXPECT_EQ(app.process.exits, 1);
@@ -147,7 +169,7 @@ TEST(Shutdown, CloseButtonWritesThePositionThenEnds) {
     FormLogin& g = next.load();
     EXPECT_EQ(g.left, 11760);
     EXPECT_EQ(g.top, 1200);
-    EXPECT_EQ(g.TempWindowPosition, "中");
+    EXPECT_EQ(g.shared.TempWindowPosition, "中");
 }
 
 TEST(Shutdown, FractionalAndNegativePositionsAreStoredAsNumbers) {
@@ -174,12 +196,12 @@ TEST(Shutdown, ExitFromTheTrayKeepsTheLastSavedPosition) {
 TEST(Shutdown, MinimiseHidesAndChangesNothingElse) {
     App app;
     FormLogin& f = app.load();
-    f.TempWindowPosition = "右";
+    f.shared.TempWindowPosition = "右";
     f.ShowPage("SearchMainPage");
     f.visible = true;
     f.click(app.c("Bot_Min"));
     EXPECT_FALSE(f.visible);
-    EXPECT_EQ(f.TempWindowPosition, "右");
+    EXPECT_EQ(f.shared.TempWindowPosition, "右");
     EXPECT_TRUE(app.c("Frame_Search").visible);
     EXPECT_TRUE(app.on("Timer3"));
 }

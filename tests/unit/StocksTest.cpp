@@ -1,4 +1,4 @@
-#include "FakePlatform.h"
+#include "Fakes.h"
 
 using namespace vantorel;
 using vantorel::test::App;
@@ -33,7 +33,7 @@ TEST(StockTable, FavouritesFillRowsInTableOrder) {
     app.database.favouriteRows = {
         {"sh600519", "贵州茅台"}, {"sz000001", "平安银行"}, {"sh601318", "中国平安"}};
     app.load();
-    ASSERT_EQ(app.f().gpRowCount(), 3);
+    ASSERT_EQ(app.f().table().rowCount(), 3);
     const double bandTops[] = {0, 450, 900};
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(app.c("GpBg", i).top, bandTops[i - 1]);
@@ -49,14 +49,14 @@ TEST(StockTable, EveryFavouriteGetsARowAndAMissingDatabaseGivesNone) {
     App app;
     app.database.favouriteRows = numbered(25);
     app.load();
-    EXPECT_EQ(app.f().gpRowCount(), 25);
+    EXPECT_EQ(app.f().table().rowCount(), 25);
     EXPECT_EQ(app.c("GpBg", 25).top, 450 * 24);
 
     App none;
     none.database.opens = false;
     none.database.favouriteRows = numbered(3);
     none.load();
-    EXPECT_EQ(none.f().gpRowCount(), 0);
+    EXPECT_EQ(none.f().table().rowCount(), 0);
 }
 
 TEST(StockTable, SelectionAndHoverPaintOneRowEach) {
@@ -73,7 +73,7 @@ TEST(StockTable, SelectionAndHoverPaintOneRowEach) {
     EXPECT_EQ(app.c("GpID", 2).foreColor, black);
     EXPECT_EQ(app.c("GpBg", 5).backColor, dark);
     EXPECT_EQ(app.c("GpName", 5).foreColor, white);
-    EXPECT_EQ(f.TempClickMun, 5);
+    EXPECT_EQ(f.shared.TempClickMun, 5);
 
     f.mouseMove(app.c("GpBg", 5), 0, 0, 10, 10);  // the selected row: nothing
     EXPECT_EQ(app.c("GpBg", 5).backColor, dark);
@@ -131,14 +131,14 @@ TEST(SearchBox, FocusClearsTypingSearchesAndLeavingRestoresThePlaceholder) {
     EXPECT_EQ(box.foreColor, (Rgb{192, 192, 192}));
     f.gotFocus(box);
     EXPECT_EQ(box.text(), "");
-    EXPECT_EQ(f.gpRowCount(), 0) << "the favourites are gone";
+    EXPECT_EQ(f.table().rowCount(), 0) << "the favourites are gone";
     EXPECT_EQ(box.foreColor, (Rgb{0, 0, 0}));
     f.userEdited(box, "600");
-    EXPECT_EQ(f.gpRowCount(), 20);
-    EXPECT_EQ(f.SearchNumAll, 35);
+    EXPECT_EQ(f.table().rowCount(), 20);
+    EXPECT_EQ(f.shared.SearchNumAll, 35);
     f.userEdited(box, "无此股票");
-    EXPECT_EQ(f.gpRowCount(), 0);
-    EXPECT_EQ(f.SearchNumAll, 35) << "a search that finds nothing keeps the count";
+    EXPECT_EQ(f.table().rowCount(), 0);
+    EXPECT_EQ(f.shared.SearchNumAll, 35) << "a search that finds nothing keeps the count";
     f.userEdited(box, "");
     f.lostFocus(box);
     EXPECT_EQ(box.text(), "搜索股票代码或名称...");
@@ -157,21 +157,21 @@ TEST(SearchBox, ArrowKeysMoveTheSelectionAndKeepItInView) {
     const int wantBar[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     for (int i = 1; i <= 20; ++i) {
         f.keyDown(box, 40);
-        EXPECT_EQ(f.SearchNum, i);
+        EXPECT_EQ(f.shared.SearchNum, i);
         EXPECT_EQ(bar.value(), wantBar[i - 1]) << "row " << i;
     }
     f.keyDown(box, 40);
-    EXPECT_EQ(f.SearchNum, 20) << "stops at the last row";
-    EXPECT_EQ(f.TempClickMun, 20);
+    EXPECT_EQ(f.shared.SearchNum, 20) << "stops at the last row";
+    EXPECT_EQ(f.shared.TempClickMun, 20);
     for (int i = 0; i < 10; ++i) f.keyDown(box, 38);
-    EXPECT_EQ(f.SearchNum, 10);
+    EXPECT_EQ(f.shared.SearchNum, 10);
     EXPECT_EQ(bar.value(), 0);
     for (int i = 0; i < 20; ++i) f.keyDown(box, 38);
-    EXPECT_EQ(f.SearchNum, 1) << "Up on row 1 does nothing";
+    EXPECT_EQ(f.shared.SearchNum, 1) << "Up on row 1 does nothing";
 
     type(app, "sh60000");  // 9 matches
     for (int i = 0; i < 12; ++i) f.keyDown(box, 40);
-    EXPECT_EQ(f.SearchNum, 9);
+    EXPECT_EQ(f.shared.SearchNum, 9);
 }
 
 TEST(SearchBox, EnterCompletesTheCodeThenQueriesIt) {
@@ -187,9 +187,9 @@ TEST(SearchBox, EnterCompletesTheCodeThenQueriesIt) {
     f.keyDown(box, 40);
     EXPECT_TRUE(f.keyPress(box, '\r'));
     EXPECT_EQ(box.text(), "sh600003");
-    EXPECT_EQ(f.gpRowCount(), 1);
-    EXPECT_EQ(f.SearchNum, 1);
-    EXPECT_EQ(f.TempClickMun, 1);
+    EXPECT_EQ(f.table().rowCount(), 1);
+    EXPECT_EQ(f.shared.SearchNum, 1);
+    EXPECT_EQ(f.shared.TempClickMun, 1);
     EXPECT_EQ(app.c("GpBg", 1).backColor, (Rgb{60, 60, 60}));
     EXPECT_TRUE(app.web("WebBrowser1").navigations.empty());
     f.keyPress(box, '\r');
@@ -215,7 +215,7 @@ TEST(SearchBox, EnterOnAnEightCharacterTextQueriesTheSelectedRowAtOnce) {
     f.keyDown(box, 40);
     f.userEdited(box, "股票");
     box.setText("股票股票股票股票");
-    EXPECT_EQ(f.gpRowCount(), 0);
+    EXPECT_EQ(f.table().rowCount(), 0);
 }
 
 TEST(StockQuery, RequestAddressCarriesCodeAccountAndANumber) {
@@ -337,7 +337,7 @@ TEST(IndexQuery, ButtonsAskForTheirIndexAndTheAdviceFollowsTheSpread) {
         FormLogin& f = searchPage(app);
         f.SearchGpInfo("sh600519");
         f.click(app.c("SearchForm_Text"));
-        f.SearchDapan_Click(true);
+        f.query().SearchDapan_Click(true);
         EXPECT_TRUE(
             app.web("WebBrowser1")
                 .navigations.back()

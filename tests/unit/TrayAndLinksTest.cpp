@@ -1,4 +1,4 @@
-#include "FakePlatform.h"
+#include "Fakes.h"
 
 #include <QFile>
 
@@ -24,15 +24,15 @@ TEST(Tray, LeftClickShowsAndUndocksTheWindowAtItsEdge) {
         f.visible = c.visible;
         f.left = 5000;
         f.top = 900;
-        f.TempWindowPosition = QString::fromUtf8(c.dock);
-        f.TempWindowCtrl = "是";
+        f.shared.TempWindowPosition = QString::fromUtf8(c.dock);
+        f.shared.TempWindowCtrl = "是";
         const quint64 focus = f.focusRequestSerial;
         f.IconLogo_MouseMove(kLeftButton);
         EXPECT_TRUE(f.visible) << c.dock;
         EXPECT_EQ(f.left, c.left) << c.dock;
         EXPECT_EQ(f.top, c.top) << c.dock;
-        EXPECT_EQ(f.TempWindowPosition, "中");
-        EXPECT_EQ(f.TempWindowCtrl, "否");
+        EXPECT_EQ(f.shared.TempWindowPosition, "中");
+        EXPECT_EQ(f.shared.TempWindowCtrl, "否");
         EXPECT_EQ(f.focusRequest, &app.c("Text1"));
         EXPECT_EQ(f.focusRequestSerial, focus + 1);
     }
@@ -45,7 +45,7 @@ TEST(Tray, RightClickPopsTheMenuWhoseExitEndsWithoutSaving) {
     EXPECT_EQ(app.tray.menus, 0);
     f.IconLogo_MouseMove(kRightButton);
     EXPECT_EQ(app.tray.menus, 1);
-    auto menu = f.trayMenu();
+    auto menu = f.tray().entries();
     ASSERT_EQ(menu.size(), 2u);
     EXPECT_EQ(menu[0].caption, "官方网站");
     EXPECT_EQ(menu[1].caption, "退出软件");

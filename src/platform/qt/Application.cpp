@@ -1,6 +1,7 @@
 #include "platform/qt/Application.h"
 
 #include "platform/qt/Desktop.h"
+#include "platform/qt/Fonts.h"
 #include "platform/qt/QtTray.h"
 #include "platform/qt/Shell.h"
 #include "platform/qt/SqliteDatabase.h"
@@ -19,31 +20,23 @@ Application::Application(const Options& options)
       tray_(std::make_unique<QtTray>()),
       random_(std::make_unique<ClockRandom>()),
       exit_(std::make_unique<ImmediateExit>()),
+      metrics_(std::make_unique<QtTextMetrics>()),
+      platform_{*screen_,   *cursor_,       *link_,
+                *webViews_, *database_,     *opener_,
+                *tray_,     *random_,       options.process ? *options.process : *exit_,
+                *metrics_,  options.appDir, options.service},
       startPage_(options.startPage) {
-    platform_.screen = screen_.get();
-    platform_.cursor = cursor_.get();
-    platform_.link = link_.get();
-    platform_.webViews = webViews_.get();
-    platform_.database = database_.get();
-    platform_.opener = opener_.get();
-    platform_.tray = tray_.get();
-    platform_.random = random_.get();
-    platform_.process = options.process ? options.process : exit_.get();
-    platform_.appDir = options.appDir;
-    platform_.service = options.service;
-
     form_ = std::make_unique<FormLogin>(platform_);
-    shell_ = std::make_unique<Shell>([this] { return form_->forms(); });
+    QtWebViewFactory* factory = webViews_.get();
+    shell_ = std::make_unique<Shell>([this] { return form_->forms(); },
+                                     [factory](const WebView* v) { return factory->visible(v); });
 
-    link_->onDatagram = [this](const QByteArray& data, const QString& host, quint16 port) {
-        form_->Link_DataArrival(data, host, port);
+    link_->onDatagram = [this](const QByteArray& data, bool fromServer) {
+        form_->Link_DataArrival(data, fromServer);
     };
     link_->afterEvent = shell_->afterEventHook();
     tray_->onActivated = [this](int button) { form_->IconLogo_MouseMove(button); };
     tray_->afterEvent = shell_->afterEventHook();
-    std::vector<std::pair<QString, std::function<void()>>> menu;
-    for (auto& entry : form_->trayMenu()) menu.emplace_back(entry.caption, entry.action);
-    tray_->setMenu(std::move(menu));
 }
 
 Application::~Application() {

@@ -14,6 +14,7 @@ class UdpLink;
 class QtTray;
 class QtScreen;
 class QtCursor;
+class QtTextMetrics;
 class DesktopOpener;
 class ClockRandom;
 class ImmediateExit;
@@ -50,6 +51,7 @@ class Application {
     std::unique_ptr<QtTray> tray_;
     std::unique_ptr<ClockRandom> random_;
     std::unique_ptr<ImmediateExit> exit_;
+    std::unique_ptr<QtTextMetrics> metrics_;
     Platform platform_;
     std::unique_ptr<FormLogin> form_;
     std::unique_ptr<Shell> shell_;

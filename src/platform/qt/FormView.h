@@ -2,7 +2,6 @@
 
 #include "app/Form.h"
 
-#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -22,6 +21,8 @@ struct FormViewHooks {
     // Whether the model with this instance id still exists. A handler may destroy its own window;
     // the view checks before touching the model again.
     std::function<bool(int instanceId)> isLive;
+    // The visible page behind a browser control's view; nullptr for the hidden one.
+    std::function<DeferredWebView*(const WebView*)> visibleView;
 };
 
 // The window that mirrors one Form: frameless, one child widget per control, every decision left
@@ -32,6 +33,9 @@ struct FormViewHooks {
 // controls; Shape and Line are windowless decorations the mouse passes through. click() follows a
 // left release inside the control, except on CheckBox and ScrollBar whose clicks arrive as
 // userToggled (the model's value event).
+//
+// The widgets of the controls are made and brought up to date in ControlWidgets.cpp; the events
+// that reach the model are in FormViewEvents.cpp.
 class FormView : public QWidget {
     Q_OBJECT
   public:

@@ -15,7 +15,8 @@ QtTray::~QtTray() {
     remove();
 }
 
-bool QtTray::add(const QString& tip) {
+bool QtTray::add(const QString& tip, std::vector<MenuEntry> menu) {
+    menu_ = std::move(menu);
     if (!QSystemTrayIcon::isSystemTrayAvailable()) return false;
     if (!icon_) {
         icon_ = new QSystemTrayIcon(QIcon(loadDesignPicture(QStringLiteral("tray_icon"))), this);
@@ -42,20 +43,12 @@ void QtTray::remove() {
     icon_ = nullptr;
 }
 
-void QtTray::setMenu(std::vector<std::pair<QString, std::function<void()>>> entries) {
-    menu_ = std::move(entries);
-}
-
 void QtTray::popupMenu() {
     if (menu_.empty()) return;
     QMenu menu;
     std::vector<std::pair<QAction*, std::function<void()>>> actions;
-    for (const auto& [caption, action] : menu_) {
-        if (caption == QLatin1String("-"))
-            menu.addSeparator();
-        else
-            actions.emplace_back(menu.addAction(caption), action);
-    }
+    for (const MenuEntry& entry : menu_)
+        actions.emplace_back(menu.addAction(entry.caption), entry.action);
     QAction* chosen = menu.exec(QCursor::pos());
     if (!chosen) return;
     for (auto& [a, action] : actions)

@@ -6,7 +6,6 @@
 #include <QPointer>
 
 #include <functional>
-#include <utility>
 #include <vector>
 
 class QSystemTrayIcon;
@@ -21,21 +20,18 @@ class QtTray : public QObject, public TrayPort {
     explicit QtTray(QObject* parent = nullptr);
     ~QtTray() override;
 
-    bool add(const QString& tip) override;
+    bool add(const QString& tip, std::vector<MenuEntry> menu) override;
     void remove() override;
-    // Shows the menu at the cursor and waits for it like the original's PopupMenu: a chosen
-    // entry's action has run when this returns.
+    // Shows the menu at the cursor and waits for it: a chosen entry's action has run when this
+    // returns.
     void popupMenu() override;
-
-    // Captions and actions of the popup menu; a caption of "-" is a separator.
-    void setMenu(std::vector<std::pair<QString, std::function<void()>>> entries);
 
     // Runs after each onActivated call, so the shell can bring the windows up to date.
     std::function<void()> afterEvent;
 
   private:
     QPointer<QSystemTrayIcon> icon_;
-    std::vector<std::pair<QString, std::function<void()>>> menu_;
+    std::vector<MenuEntry> menu_;
 };
 
 }  // namespace vantorel::qt

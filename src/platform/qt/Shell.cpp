@@ -7,8 +7,9 @@
 
 namespace vantorel::qt {
 
-Shell::Shell(std::function<std::vector<Form*>()> liveForms, QObject* parent)
-    : QObject(parent), liveForms_(std::move(liveForms)) {}
+Shell::Shell(std::function<std::vector<Form*>()> liveForms,
+             std::function<DeferredWebView*(const WebView*)> visibleView, QObject* parent)
+    : QObject(parent), liveForms_(std::move(liveForms)), visibleView_(std::move(visibleView)) {}
 
 Shell::~Shell() {
     std::set<int> live;
@@ -69,8 +70,8 @@ void Shell::syncAll() {
         for (Form* f : forms) {
             auto found = entries_.find(f->instanceId());
             if (found == entries_.end()) {
-                FormViewHooks hooks{[this] { afterEvent(); },
-                                    [this](int id) { return isLive(id); }};
+                FormViewHooks hooks{[this] { afterEvent(); }, [this](int id) { return isLive(id); },
+                                    visibleView_};
                 auto* view = new FormView(*f, std::move(hooks));
                 auto* timers = new QtTimerDriver(*f, [this] { afterEvent(); });
                 entries_.emplace(f->instanceId(), Entry{view, timers});

@@ -10,6 +10,7 @@
 
 namespace vantorel::qt {
 
+class DeferredWebView;
 class FormView;
 class QtTimerDriver;
 
@@ -20,7 +21,11 @@ class QtTimerDriver;
 class Shell : public QObject {
     Q_OBJECT
   public:
-    explicit Shell(std::function<std::vector<Form*>()> liveForms, QObject* parent = nullptr);
+    // `visibleView` finds the visible page behind a browser control's view (the web-view
+    // factory's lookup); without it browser controls stay empty.
+    explicit Shell(std::function<std::vector<Form*>()> liveForms,
+                   std::function<DeferredWebView*(const WebView*)> visibleView = nullptr,
+                   QObject* parent = nullptr);
     ~Shell() override;
 
     void syncAll();
@@ -43,6 +48,7 @@ class Shell : public QObject {
     };
 
     std::function<std::vector<Form*>()> liveForms_;
+    std::function<DeferredWebView*(const WebView*)> visibleView_;
     std::map<int, Entry> entries_;  // by Form::instanceId()
     bool syncing_ = false;
     bool again_ = false;

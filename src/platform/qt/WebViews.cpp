@@ -87,7 +87,14 @@ void HiddenWebView::finished(QNetworkReply* reply) {
 
 // ---- DeferredWebView -------------------------------------------------------------------------
 
-DeferredWebView::~DeferredWebView() = default;
+DeferredWebView::DeferredWebView(std::shared_ptr<Registry> registry)
+    : registry_(std::move(registry)) {
+    if (registry_) (*registry_)[this] = this;
+}
+
+DeferredWebView::~DeferredWebView() {
+    if (registry_) registry_->erase(this);
+}
 
 void DeferredWebView::navigate(const QString& url) {
     pending_ = url;
@@ -114,7 +121,12 @@ void DeferredWebView::attach(QWebEngineView* view) {
 
 std::unique_ptr<WebView> QtWebViewFactory::create(const QString& name) {
     if (name == QLatin1String("WebBrowser1")) return std::make_unique<HiddenWebView>();
-    return std::make_unique<DeferredWebView>();
+    return std::make_unique<DeferredWebView>(registry_);
+}
+
+DeferredWebView* QtWebViewFactory::visible(const WebView* view) const {
+    const auto found = registry_->find(view);
+    return found == registry_->end() ? nullptr : found->second;
 }
 
 }  // namespace vantorel::qt

@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <memory>
+#include <unordered_map>
+
 class QNetworkAccessManager;
 class QNetworkReply;
 class QWebEngineView;
@@ -49,7 +52,10 @@ class HiddenWebView : public QObject, public WebView {
 // is kept and loaded on attach.
 class DeferredWebView : public WebView {
   public:
-    DeferredWebView() = default;
+    // Views of one factory, so a window can find the page behind a browser control.
+    using Registry = std::unordered_map<const WebView*, DeferredWebView*>;
+
+    explicit DeferredWebView(std::shared_ptr<Registry> registry = nullptr);
     ~DeferredWebView() override;
 
     void navigate(const QString& url) override;
@@ -62,12 +68,20 @@ class DeferredWebView : public WebView {
   private:
     QPointer<QWebEngineView> view_;
     QString pending_;
+    std::shared_ptr<Registry> registry_;
 };
 
 // WebBrowser1 is the hidden one; every other name gets a visible page.
 class QtWebViewFactory : public WebViewFactory {
   public:
     std::unique_ptr<WebView> create(const QString& name) override;
+    // The visible page behind a view this factory made; nullptr for the hidden browser and for
+    // views it did not make.
+    DeferredWebView* visible(const WebView* view) const;
+
+  private:
+    std::shared_ptr<DeferredWebView::Registry> registry_ =
+        std::make_shared<DeferredWebView::Registry>();
 };
 
 }  // namespace vantorel::qt

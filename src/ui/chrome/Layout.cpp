@@ -1,4 +1,7 @@
-#include "app/FormLogin.h"
+#include "ui/chrome/Layout.h"
+
+#include "app/Form.h"
+#include "ui/chrome/Skin.h"
 
 namespace vantorel {
 
@@ -18,146 +21,158 @@ void setRect(Control& c, double left, double top, double width, double height) {
 
 }  // namespace
 
-void FormLogin::ApplyRoundRegion(Form& window, int ellipseWidth, int ellipseHeight) {
+Layout::Layout(Form& window, const MainControls& ui, const SharedState& shared)
+    : window_(window), ui_(ui), shared_(shared) {}
+
+void Layout::ApplyRoundRegion(Form& window, int ellipseWidth, int ellipseHeight) {
     window.region = roundRegionFor(window.width(), window.height(), ellipseWidth, ellipseHeight);
 }
 
-// Places every control of every page from the window size, visible or not, so a page shown
-// later is already in place. Each step may read what an earlier step set.
-void FormLogin::Form_Resize() {
-    const double W = width(), H = height();
+// Each section may read what an earlier one placed.
+void Layout::Form_Resize() {
+    const double W = window_.width(), H = window_.height();
+    placeLoginPage(W, H);
+    ApplyRoundRegion(window_, 9, 9);
+    placeFrame(W, H);
+    placeLoadingPages(W);
+    placeLoggedInPages(W, H);
+}
 
-    // Login page and loading logo (1-16).
-    Control& logo = ctl("Logo");
+// The login page, and the loading pages' logo where the login page has its own.
+void Layout::placeLoginPage(double W, double H) {
+    const auto& l = ui_.login;
+    Control& logo = *l.Logo;
     logo.setPicture(120);
     setPlace(logo, W / 2 - logo.width / 2, 675);
-    Control& loadingLogo = ctl("LoadingLogo");
+    Control& loadingLogo = *ui_.loading.LoadingLogo;
     loadingLogo.setPicture(120);
     setPlace(loadingLogo, W / 2 - logo.width / 2, 675);
-    for (const char* box : {"UserName", "PassWord"}) {
-        const QString b = QString::fromLatin1(box);
-        const double rowTop = b == u"UserName" ? 3000 : 3900;
-        setPlace(ctl(b + "_Label"), 525, rowTop);
-        Control& border = ctl(b + "_border");
-        setRect(border, 525, rowTop + 300, 2550, 420);
-        border.backColor = kSkin;
-        Control& form = ctl(b + "_Form");
-        setRect(form, 15, 15, border.width - 30, border.height - 30);
-        setRect(ctl(b + "_Txt"), 75, 90, form.width - 150, 210);
+    struct Box {
+        Control *label, *border, *form, *text;
+        double top;
+    };
+    for (const Box& b :
+         {Box{l.UserName_Label, l.UserName_border, l.UserName_Form, l.UserName_Txt, 3000},
+          Box{l.PassWord_Label, l.PassWord_border, l.PassWord_Form, l.PassWord_Txt, 3900}}) {
+        setPlace(*b.label, 525, b.top);
+        setRect(*b.border, 525, b.top + 300, 2550, 420);
+        b.border->backColor = kSkin;
+        setRect(*b.form, 15, 15, b.border->width - 30, b.border->height - 30);
+        setRect(*b.text, 75, 90, b.form->width - 150, 210);
     }
-    const Control& passBorder = ctl("PassWord_border");
-    Control& chk = ctl("Chk_AutoLogin");
-    Control& chkLabel = ctl("LebAutoLogin");
+    const Control& passBorder = *l.PassWord_border;
+    Control& chk = *l.Chk_AutoLogin;
+    Control& chkLabel = *l.LebAutoLogin;
     chk.backColor = kSkin;
     setPlace(chk, W / 2 - (chk.width + 45 + chkLabel.width) / 2,
              passBorder.top + passBorder.height + 150);
     setPlace(chkLabel, chk.left + chk.width + 45, chk.top + 45);
-    Control& login = ctl("Login_Bot");
+    Control& login = *l.Login_Bot;
     login.setPicture(121);
     setPlace(login, W / 2 - login.width / 2, passBorder.top + passBorder.height + 750);
-    setPlace(ctl("Jion_Label"), 525, H - 1200);
-    setPlace(ctl("RePass_Label"), 525, H - 825);
-    setPlace(ctl("Web_Label"), 525, H - 450);
+    setPlace(*l.Jion_Label, 525, H - 1200);
+    setPlace(*l.RePass_Label, 525, H - 825);
+    setPlace(*l.Web_Label, 525, H - 450);
+}
 
-    // 17.
-    ApplyRoundRegion(*this, 9, 9);
-
-    // Frame images and title buttons (18-28).
-    Control& topLeft = ctl("FormTop_Left");
+// The nine frame images and the title buttons.
+void Layout::placeFrame(double W, double H) {
+    const auto& s = ui_.skin;
+    Control& topLeft = *s.FormTop_Left;
     setRect(topLeft, 0, 0, 3450, 390);
-    topLeft.setPicture(TempLoginOk ? 1013 : 146);
-    Control& topRight = ctl("FormTop_Right");
-    setRect(topRight, W - 60, 0, 60, 390);
-    topRight.setPicture(148);
-    Control& topMiddle = ctl("FormTop_Cennet");
-    setRect(topMiddle, topLeft.width, 0, W - 3450 - 60, 390);
-    topMiddle.setPicture(147);
+    topLeft.setPicture(shared_.TempLoginOk ? 1013 : 146);
+    setRect(*s.FormTop_Right, W - 60, 0, 60, 390);
+    s.FormTop_Right->setPicture(148);
+    setRect(*s.FormTop_Cennet, topLeft.width, 0, W - 3450 - 60, 390);
+    s.FormTop_Cennet->setPicture(147);
     struct Slice {
-        const char* name;
+        Control* c;
         double left, top, width, height;
         int bitmap;
     };
     const Slice slices[] = {
-        {"FormBottom_Left", 0, H - 60, 60, 60, 152},
-        {"FormBottom_Right", W - 60, H - 60, 60, 60, 154},
-        {"FormBottom_Cennet", 60, H - 60, W - 120, 60, 153},
-        {"FormCenent_Left", 0, 390, 60, H - 390 - 60, 149},
-        {"FormCenent_Right", W - 60, 390, 60, H - 390 - 60, 151},
-        {"FormCenent_Cennet", 60, 390, W - 60 - 60, H - 390 - 60, 150},
+        {s.FormBottom_Left, 0, H - 60, 60, 60, 152},
+        {s.FormBottom_Right, W - 60, H - 60, 60, 60, 154},
+        {s.FormBottom_Cennet, 60, H - 60, W - 120, 60, 153},
+        {s.FormCenent_Left, 0, 390, 60, H - 390 - 60, 149},
+        {s.FormCenent_Right, W - 60, 390, 60, H - 390 - 60, 151},
+        {s.FormCenent_Cennet, 60, 390, W - 60 - 60, H - 390 - 60, 150},
     };
-    for (const Slice& s : slices) {
-        Control& c = ctl(QString::fromLatin1(s.name));
-        setRect(c, s.left, s.top, s.width, s.height);
-        c.setPicture(s.bitmap);
+    for (const Slice& slice : slices) {
+        setRect(*slice.c, slice.left, slice.top, slice.width, slice.height);
+        slice.c->setPicture(slice.bitmap);
     }
-    Control& minimise = ctl("Bot_Min");
-    setPlace(minimise, W - 990, 30);
-    minimise.setPicture(108);
-    Control& close = ctl("Bot_Close");
-    setPlace(close, W - 555, 30);
-    close.setPicture(110);
+    setPlace(*s.Bot_Min, W - 990, 30);
+    s.Bot_Min->setPicture(108);
+    setPlace(*s.Bot_Close, W - 555, 30);
+    s.Bot_Close->setPicture(110);
+}
 
-    // Loading pages (29-32).
-    for (int i = 1; i <= 8; ++i) setPlace(ctl("Pic_Load", i), (W - 1830) / 2 + 240 * (i - 1), 3300);
-    Control& status = ctl("Login_Txt");
+void Layout::placeLoadingPages(double W) {
+    const auto& l = ui_.loading;
+    for (int i = 1; i <= 8; ++i)
+        setPlace(*l.Pic_Load[size_t(i)], (W - 1830) / 2 + 240 * (i - 1), 3300);
+    Control& status = *l.Login_Txt;
     setPlace(status, (W - status.width) / 2, 3675);
-    Control& cancelLogin = ctl("LoginClose_Bot");
+    Control& cancelLogin = *l.LoginClose_Bot;
     setPlace(cancelLogin, (W - cancelLogin.width) / 2, 4200);
     cancelLogin.setPicture(125);
-    Control& cancelQuery = ctl("SearchClose_Bot");
+    Control& cancelQuery = *l.SearchClose_Bot;
     setPlace(cancelQuery, cancelLogin.left, cancelLogin.top);
     cancelQuery.setPicture(137);
+}
 
-    // Logged-in pages (33-53).
-    Control& mainLogo = ctl("Main_Logo");
+// The tool bar, the search frame with its table, the banner and the result frame.
+void Layout::placeLoggedInPages(double W, double H) {
+    const auto& s = ui_.search;
+    const auto& r = ui_.result;
+    const Control& topLeft = *ui_.skin.FormTop_Left;
+    Control& mainLogo = *s.Main_Logo;
     setPlace(mainLogo, 150, topLeft.height + 150);
     mainLogo.setPicture(120);
-    setPlace(ctl("Info_UserName"), mainLogo.left + mainLogo.width + 225, topLeft.height + 225);
-    Control& tools = ctl("ToolsTree");
+    setPlace(*s.Info_UserName, mainLogo.left + mainLogo.width + 225, topLeft.height + 225);
+    Control& tools = *s.ToolsTree;
     tools.backColor = kSkin;
     setRect(tools, 30, 1920, 555, H - 1920 - 1410);
     for (int i = 1; i <= 4; ++i) {
-        Control& b = ctl("ToolsTree_Bot", i);
+        Control& b = *s.ToolsTree_Bot[size_t(i)];
         b.top = 555 * (i - 1);
         b.width = 555;
         b.height = 555;
     }
-    Control& search = ctl("Frame_Search");
+    Control& search = *s.Frame_Search;
     setRect(search, tools.left + tools.width, tools.top, W - tools.width - 60, tools.height);
-    Control& table = ctl("Frame_Table");
+    Control& table = *s.Frame_Table;
     setRect(table, 0, 600, search.width, tools.height - 600);
-    Control& bar = ctl("Frame_TableBar");
-    Control& box = ctl("Frame_TableBox");
+    Control& bar = *s.Frame_TableBar;
+    Control& box = *s.Frame_TableBox;
     setRect(box, 0, 0, table.width - bar.width, 9000);
-    box.backColor = Rgb{255, 255, 255};
+    box.backColor = kWhite;
     setRect(bar, table.width - bar.width, 0, bar.width, table.height);
-    Control& searchBorder = ctl("SearchForm_border");
+    Control& searchBorder = *s.SearchForm_border;
     setRect(searchBorder, 75, 75, search.width - 150, 420);
-    Control& searchForm = ctl("SearchForm_Form");
+    Control& searchForm = *s.SearchForm_Form;
     setRect(searchForm, 15, 15, searchBorder.width - 30, searchBorder.height - 30);
-    setRect(ctl("SearchForm_Text"), 75, 90, 1905, 210);
-    Control& shanghai = ctl("SearchDapan_shanghai");
-    setPlace(shanghai, searchForm.width - 750, 30);
-    shanghai.setPicture(133);
-    Control& shenzhen = ctl("SearchDapan_shenzhen");
-    setPlace(shenzhen, searchForm.width - 390, 30);
-    shenzhen.setPicture(135);
-    Control& ad = ctl("WebAD");
+    setRect(*s.SearchForm_Text, 75, 90, 1905, 210);
+    setPlace(*s.SearchDapan_shanghai, searchForm.width - 750, 30);
+    s.SearchDapan_shanghai->setPicture(133);
+    setPlace(*s.SearchDapan_shenzhen, searchForm.width - 390, 30);
+    s.SearchDapan_shenzhen->setPicture(135);
+    Control& ad = *ui_.WebAD;
     ad.width = 3300;
     ad.height = 1200;
     setPlace(ad, (W - ad.width) / 2, H - ad.height - 105);
-    Control& results = ctl("Frame_results");
+    Control& results = *r.Frame_results;
     setRect(results, search.left, tools.top, search.width, tools.height);
-    Control& line = ctl("Line1");
-    line.x1 = 75;
-    line.x2 = results.width - 75;
-    Control& closeResults = ctl("Bot_CloseSearchMain");
+    r.Line1->x1 = 75;
+    r.Line1->x2 = results.width - 75;
+    Control& closeResults = *r.Bot_CloseSearchMain;
     setPlace(closeResults, results.width - closeResults.width - 75, 180);
     closeResults.setPicture(139);
-    ctl("Shape1").height = H - 1725 - 3960;
-    ctl("SearchGp_Info").height = H - 1725 - 4500;
-    ctl("SearchGp_Time").top = results.height - 240;
-    ctl("WebQuestion").height = search.height;
+    r.Shape1->height = H - 1725 - 3960;
+    r.SearchGp_Info->height = H - 1725 - 4500;
+    r.SearchGp_Time->top = results.height - 240;
+    ui_.WebQuestion->height = search.height;
 }
 
 }  // namespace vantorel

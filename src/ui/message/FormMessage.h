@@ -8,10 +8,10 @@
 
 namespace vantorel {
 
-// The popup that shows a message page pushed by the service.
+// The popup window that shows a message page pushed by the service.
 class FormMessage : public Form {
   public:
-    FormMessage(WebViewFactory* webViews, std::function<void()> onClose);
+    FormMessage(WebViewFactory& webViews, std::function<void()> onClose);
     ~FormMessage() override;
 
     void Form_Load();
@@ -19,10 +19,14 @@ class FormMessage : public Form {
     void click(Control& c) override;
     void mouseMove(Control& c, int button, int shift, double x, double y) override;
 
+    Control& NewsBt() { return *NewsBt_; }
+    WebView& WebSet() { return *web_; }
+
   protected:
     void resized() override { Form_Resize(); }
 
   private:
+    Control *FormTop_, *FormCenent_, *FormBottom_, *NewsBt_, *Bot_Close_, *WebSetBox_, *WebSet_;
     std::unique_ptr<WebView> web_;
     std::function<void()> onClose_;
 };

@@ -1,12 +1,18 @@
-#include "app/FormLogin.h"
+#include "ui/pages/WebLinks.h"
 
 namespace vantorel {
 
-void FormLogin::WindowOpenUrl(const QString& key) {
-    if (!platform_.opener) return;
-    if (key == u"RegUser") platform_.opener->open(webAddress("/Reg.asp"));
-    if (key == u"RePass") platform_.opener->open(webAddress("/BusinessRePass.asp"));
-    if (key == u"Web") platform_.opener->open(platform_.service.webBase);
+WebLinks::WebLinks(ExternalOpener& opener, QString webBase)
+    : opener_(opener), webBase_(std::move(webBase)) {}
+
+void WebLinks::WindowOpenUrl(const QString& key) {
+    if (key == u"RegUser") opener_.open(webBase_ + QStringLiteral("/Reg.asp"));
+    if (key == u"RePass") opener_.open(webBase_ + QStringLiteral("/BusinessRePass.asp"));
+    if (key == u"Web") opener_.open(webBase_);
+}
+
+void WebLinks::Login_Txt_Click(const QString& caption) {
+    if (caption == tooOldText()) opener_.open(webBase_ + QStringLiteral("/Quorvex.exe"));
 }
 
 }  // namespace vantorel

@@ -99,9 +99,11 @@ struct FakeOpener : ExternalOpener {
 struct FakeTray : TrayPort {
     bool present = false;
     int menus = 0;
-    bool add(const QString& tip) override {
+    std::vector<MenuEntry> menu;
+    bool add(const QString& t, std::vector<MenuEntry> entries) override {
         present = true;
-        this->tip = tip;
+        tip = t;
+        menu = std::move(entries);
         return true;
     }
     void remove() override { present = false; }
@@ -121,6 +123,19 @@ struct FakeProcess : ProcessPort {
     void exitNow() override { ++exits; }
 };
 
+// Every character `perChar` pixels wide, lines broken as the screen breaks them.
+struct FakeMetrics : TextMetrics {
+    int perChar = 0;  // 0: every label keeps its design width
+    int widthPixels(const QString& text, const FontSpec&) const override {
+        int widest = 0;
+        for (const QString& line : QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                       .replace(u'\r', u'\n')
+                                       .split(u'\n'))
+            widest = std::max(widest, int(line.size()) * perChar);
+        return widest;
+    }
+};
+
 // A FormLogin on fakes. Construct, adjust the fakes, then call load().
 class App {
   public:
@@ -133,22 +148,14 @@ class App {
     FakeTray tray;
     FakeRandom random;
     FakeProcess process;
+    FakeMetrics metrics;
     QTemporaryDir dir;
-    Platform platform;
+    Platform platform{screen, cursor, link,    webViews, database,   opener,
+                      tray,   random, process, metrics,  dir.path(), {}};
     std::unique_ptr<FormLogin> form;
     VirtualClock clock;
 
     App() {
-        platform.screen = &screen;
-        platform.cursor = &cursor;
-        platform.link = &link;
-        platform.webViews = &webViews;
-        platform.database = &database;
-        platform.opener = &opener;
-        platform.tray = &tray;
-        platform.random = &random;
-        platform.process = &process;
-        platform.appDir = dir.path();
         form = std::make_unique<FormLogin>(platform);
         for (auto& t : form->timers()) clock.add(*t);
     }
@@ -166,9 +173,8 @@ class App {
     QString base() const { return platform.service.webBase; }
 
     // A datagram from the login server (or from elsewhere).
-    void receive(const QString& text, const QString& host = QStringLiteral("127.0.0.1"),
-                 quint16 port = 4116) {
-        form->Link_DataArrival(toGbk(text), host, port);
+    void receive(const QString& text, bool fromServer = true) {
+        form->Link_DataArrival(toGbk(text), fromServer);
     }
     QString lastSent() const { return link.sent.empty() ? QString() : fromGbk(link.sent.back()); }
 
