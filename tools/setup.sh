@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-webengine-dev libsqlite3-dev libgtest-dev
   xvfb xauth xdotool imagemagick libgl1-mesa-dri
-  fonts-noto-cjk fonts-liberation2
+  fonts-noto-cjk fonts-liberation2 clang-format
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -22,5 +22,7 @@ if ((${#missing[@]})); then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Extra configure options (CI turns warnings into errors) come from VANTOREL_CMAKE_ARGS.
+# shellcheck disable=SC2086
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${VANTOREL_CMAKE_ARGS:-}
 cmake --build build -j"$(nproc)"

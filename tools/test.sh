@@ -2,5 +2,12 @@
 # Builds everything and runs every test (unit, integration, end-to-end). Needs no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# CI holds the code to a stricter line: warnings fail the build and the format is checked.
+if [ "${CI:-}" = true ]; then
+  export VANTOREL_CMAKE_ARGS="${VANTOREL_CMAKE_ARGS:-} -DVANTOREL_WERROR=ON"
+fi
 bash tools/setup.sh
+if [ "${CI:-}" = true ]; then
+  cmake --build build --target format-check
+fi
 ctest --test-dir build --output-on-failure -j2

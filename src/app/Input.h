@@ -13,7 +13,7 @@ enum MouseButton { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
 // Shift states, or-ed.
 enum ShiftState { kShiftKey = 1, kCtrlKey = 2, kAltKey = 4 };
 
-// Key codes of key-down events: the Windows virtual-key codes the handlers were written against.
+// Key codes of key-down events, numbered as Windows numbers its virtual keys.
 enum KeyCode {
     kKeyBack = 8,
     kKeyTab = 9,

@@ -128,7 +128,8 @@ struct FakeMetrics : TextMetrics {
     int perChar = 0;  // 0: every label keeps its design width
     int widthPixels(const QString& text, const FontSpec&) const override {
         int widest = 0;
-        for (const QString& line : QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        for (const QString& line : QString(text)
+                                       .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                                        .replace(u'\r', u'\n')
                                        .split(u'\n'))
             widest = std::max(widest, int(line.size()) * perChar);

@@ -14,7 +14,7 @@ namespace vantorel::qt {
 
 // Real timers behind a form's Timer models. Each tick runs the model's handler and then
 // afterEvent. Follows Enabled through Timer::onStateChanged: a fresh switch-on (new generation)
-// starts a new interval, switching off stops. An interval of 0 never fires, as on the original.
+// starts a new interval, switching off stops. An interval of 0 never fires.
 class QtTimerDriver : public QObject {
     Q_OBJECT
   public:
