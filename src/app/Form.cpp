@@ -71,12 +71,6 @@ void Form::remove(Control& c) {
     byKey_.erase(c.key());  // last: this destroys the control
 }
 
-Timer& Form::addTimer(const QString& name, int intervalMs, bool enabled,
-                      std::function<void()> tick) {
-    timers_.push_back(std::make_unique<Timer>(name, intervalMs, enabled, std::move(tick)));
-    return *timers_.back();
-}
-
 Timer& Form::timer(const QString& name) {
     for (auto& t : timers_)
         if (t->name() == name) return *t;

@@ -87,7 +87,11 @@ class Form {
     void remove(Control& c);
 
   protected:
-    Timer& addTimer(const QString& name, int intervalMs, bool enabled, std::function<void()> tick);
+    template <typename Tick>
+    Timer& addTimer(const QString& name, int intervalMs, bool enabled, Tick tick) {
+        timers_.push_back(std::make_unique<Timer>(name, intervalMs, enabled, std::move(tick)));
+        return *timers_.back();
+    }
     virtual void resized() {}
 
   private:

@@ -69,7 +69,7 @@ FormLogin::~FormLogin() = default;
 
 FormLogin::Timers FormLogin::createTimers() {
     // Ties between due timers fire in this order.
-    return {addTimer(QStringLiteral("Timer3"), 10, true, [this] { docking_.Timer3_Timer(); }),
+    return {addTimer(QStringLiteral("Timer3"), 10, true, [this] { return docking_.Timer3_Timer(); }),
             addTimer(QStringLiteral("Timer1"), 10, false, [this] { docking_.Timer1_Timer(); }),
             addTimer(QStringLiteral("Timer2"), 10, false, [this] { docking_.Timer2_Timer(); }),
             addTimer(QStringLiteral("PlayFlash"), 60, false, [this] { pages_.PlayFlash_Timer(); }),

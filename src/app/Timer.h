@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace vantorel {
@@ -12,11 +13,20 @@ namespace vantorel {
 // changes nothing.
 class Timer {
   public:
-    Timer(QString name, int intervalMs, bool enabled, std::function<void()> onTick)
-        : name_(std::move(name)),
-          interval_(intervalMs),
-          enabled_(enabled),
-          onTick_(std::move(onTick)) {}
+    // A tick handler may return whether it changed anything: a tick that returns false leaves
+    // the windows as they are (the 10 ms poll finds nothing to do almost every time). A handler
+    // without a result counts as a change.
+    template <typename F>
+    Timer(QString name, int intervalMs, bool enabled, F onTick)
+        : name_(std::move(name)), interval_(intervalMs), enabled_(enabled) {
+        if constexpr (std::is_same_v<std::invoke_result_t<F>, bool>)
+            onTick_ = std::move(onTick);
+        else
+            onTick_ = [f = std::move(onTick)] {
+                f();
+                return true;
+            };
+    }
 
     const QString& name() const { return name_; }
     int interval() const { return interval_; }
@@ -24,9 +34,8 @@ class Timer {
     void setEnabled(bool on);
     // Counts every switch-on, so a driver can tell a restart from an interval that kept running.
     quint64 generation() const { return generation_; }
-    void tick() {
-        if (onTick_) onTick_();
-    }
+    // Whether the tick may have changed the model.
+    bool tick() { return onTick_ ? onTick_() : false; }
 
     // Set by the driver (QTimer bridge or VirtualClock) to follow Enabled changes.
     std::function<void(Timer&)> onStateChanged;
@@ -36,7 +45,7 @@ class Timer {
     int interval_;
     bool enabled_;
     quint64 generation_ = 0;
-    std::function<void()> onTick_;
+    std::function<bool()> onTick_;
 };
 
 // Drives timers in virtual milliseconds: fires every due tick in time order (ties in the order

@@ -29,9 +29,9 @@ void QtTimerDriver::adopt() {
             QPointer<QtTimerDriver> self(this);
             Timer* timer = entries_[i].timer;
             if (!timer || !form_) return;
-            timer->tick();
+            const bool changed = timer->tick();
             // The handler may have destroyed the form and with it this driver's timers.
-            if (self && afterEvent_) afterEvent_();
+            if (changed && self && afterEvent_) afterEvent_();
         });
         t->onStateChanged = [this, i](Timer&) { follow(i); };
         if (t->enabled() && t->interval() > 0) q->start();

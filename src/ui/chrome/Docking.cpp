@@ -14,6 +14,14 @@ const QString kFree = QStringLiteral("中");
 const QString kSlidOut = QStringLiteral("是");
 const QString kOnScreen = QStringLiteral("否");
 
+// Assigns only a different value, and says so.
+template <typename T>
+bool update(T& field, const T& value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+
 }  // namespace
 
 Docking::Docking(Form& window, const MainControls& ui, SharedState& shared, Timers timers,
@@ -25,7 +33,7 @@ Docking::Docking(Form& window, const MainControls& ui, SharedState& shared, Time
       cursor_(cursor),
       screen_(screen) {}
 
-void Docking::Timer3_Timer() {
+bool Docking::Timer3_Timer() {
     int px = 0, py = 0;
     cursor_.position(px, py);
     const double cx = px * double(kTwipsPerPixel), cy = py * double(kTwipsPerPixel);
@@ -33,23 +41,26 @@ void Docking::Timer3_Timer() {
     const bool inside =
         left <= cx && cx <= left + window_.width() && top <= cy && cy <= top + window_.height();
     QString& at = shared_.TempWindowPosition;
+    bool changed = false;
     if (window_.visible) {
-        if (at == kFree && left == 0 && inside) at = kLeft;
+        if (at == kFree && left == 0 && inside) changed = update(at, kLeft);
         if (at == kFree && inside && left == screen_.info().widthTwips - window_.width())
-            at = kRight;
-        if (at == kFree && top == 0 && inside) at = kTop;
+            changed = update(at, kRight);
+        if (at == kFree && top == 0 && inside) changed = update(at, kTop);
         const bool docked = at != kFree;
         if (inside && shared_.TempWindowCtrl == kSlidOut && docked) {
             shared_.TempWindowNum = 0;
             timers_.Timer2.setEnabled(true);
             timers_.Timer3.setEnabled(false);
+            changed = true;
         } else if (!inside && shared_.TempWindowCtrl == kOnScreen && docked) {
             shared_.TempWindowNum = 0;
             timers_.Timer1.setEnabled(true);
             timers_.Timer3.setEnabled(false);
+            changed = true;
         }
     }
-    hoverStep(cx, cy);
+    return hoverStep(cx, cy) || changed;
 }
 
 void Docking::slideTick(bool out) {
@@ -79,17 +90,18 @@ void Docking::slideTick(bool out) {
     timers_.Timer3.setEnabled(true);
 }
 
-void Docking::hoverStep(double cx, double cy) {
+bool Docking::hoverStep(double cx, double cy) {
     auto over = [&](const Control& c) {
         const double l = window_.left + c.left + 45, t = window_.top + c.top;
         return l <= cx && cx <= l + c.width && t <= cy && cy <= t + c.height;
     };
     const auto& login = ui_.login;
+    bool changed = false;
     for (Control* c : {login.UserName_border, login.PassWord_border})
-        c->backColor = over(*c) ? kWhite : kSkin;
+        changed |= update(c->backColor, over(*c) ? kWhite : kSkin);
     for (Control* c : {login.Jion_Label, login.RePass_Label})
-        c->foreColor = over(*c) ? kYellow : kWhite;
-    login.Web_Label->foreColor = over(*login.Web_Label) ? kOrange : kYellow;
+        changed |= update(c->foreColor, over(*c) ? kYellow : kWhite);
+    changed |= update(login.Web_Label->foreColor, over(*login.Web_Label) ? kOrange : kYellow);
     struct Picture {
         Control* c;
         int over, normal;
@@ -99,7 +111,14 @@ void Docking::hoverStep(double cx, double cy) {
                                 {ui_.skin.Bot_Close, 111, 110},
                                 {ui_.loading.LoginClose_Bot, 126, 125},
                                 {ui_.loading.SearchClose_Bot, 138, 137}};
-    for (const Picture& p : pictures) p.c->setPicture(over(*p.c) ? p.over : p.normal);
+    for (const Picture& p : pictures) {
+        // Assigning the same bitmap again would reload it: only a change is assigned.
+        const int want = over(*p.c) ? p.over : p.normal;
+        if (p.c->picture() == want) continue;
+        p.c->setPicture(want);
+        changed = true;
+    }
+    return changed;
 }
 
 }  // namespace vantorel

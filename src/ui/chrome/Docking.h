@@ -24,14 +24,15 @@ class Docking {
     Docking(Form& window, const MainControls& ui, SharedState& shared, Timers timers,
             CursorPort& cursor, ScreenPort& screen);
 
-    void Timer3_Timer();
+    // False when the tick changed nothing (the usual case: the cursor is where it was).
+    bool Timer3_Timer();
     void Timer1_Timer() { slideTick(true); }
     void Timer2_Timer() { slideTick(false); }
 
   private:
     void slideTick(bool out);
-    // Buttons and links under the cursor light up; cursor in twips.
-    void hoverStep(double cx, double cy);
+    // Buttons and links under the cursor light up; cursor in twips. True when one changed.
+    bool hoverStep(double cx, double cy);
 
     Form& window_;
     const MainControls& ui_;
