@@ -48,7 +48,7 @@ std::optional<HttpRequest> parseTarget(const QByteArray& rawTarget) {
         for (const QByteArray& pair : target.mid(question + 1).split('&')) {
             if (pair.isEmpty()) continue;
             const qsizetype equals = pair.indexOf('=');
-            request.query.append({decodeComponent(pair.left(equals)),
+            request.query.append({decodeComponent(equals < 0 ? pair : pair.left(equals)),
                                   equals < 0 ? QString() : decodeComponent(pair.mid(equals + 1))});
         }
     }
