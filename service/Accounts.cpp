@@ -1,9 +1,10 @@
 #include "Accounts.h"
 
+#include "wire/Gbk.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace vantorel::service {
 
@@ -36,10 +37,7 @@ AccountsLoad parseAccounts(const QByteArray& utf8) {
             continue;
         }
         // The name travels in GBK; one that cannot be encoded could never log in.
-        QStringEncoder gbk("GBK");
-        const QByteArray encoded = gbk(name);
-        Q_UNUSED(encoded);
-        if (gbk.hasError() || name.contains(QChar(0xFFFD))) {
+        if (!isGbkText(name) || name.contains(QChar::ReplacementCharacter)) {
             skip(QStringLiteral("account not representable in GBK"));
             continue;
         }

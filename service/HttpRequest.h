@@ -1,11 +1,14 @@
 #pragma once
 
-// Just enough HTTP/1.1 to read a GET request head and write a whole response.
+// A request as the pages see it, and the answer they give; the wire format is the HTTP
+// library's business.
 
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
+
+#include <optional>
 
 namespace vantorel::service {
 
@@ -18,20 +21,19 @@ struct HttpRequest {
 
     // First value of a query parameter; names compare case-insensitively, as the old pages did.
     QString queryValue(const QString& name) const;
+    // First value of a header; names compare case-insensitively.
+    QByteArray header(const QByteArray& name) const;
 };
 
-enum class HeadStatus { Incomplete, Complete, Malformed, TooLarge };
-
-// Parses the head at the start of `buffer` once it is complete (ends in an empty line).
-HeadStatus parseRequestHead(const QByteArray& buffer, qsizetype maxHead, HttpRequest* out);
+// Splits a request target in origin form ("/path?query") or absolute form ("http://host/path")
+// into the decoded path and query; nullopt for anything else. Method and headers stay empty.
+std::optional<HttpRequest> parseTarget(const QByteArray& target);
 
 struct HttpResponse {
     int status = 200;
     QByteArray contentType = "text/html; charset=utf-8";
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
-
-    QByteArray serialize() const;
 
     static HttpResponse text(int status, const QString& body);
     static HttpResponse redirect(const QByteArray& location);

@@ -1,6 +1,8 @@
 #pragma once
 
-// One line per event on stderr; stdout is kept for the READY line and console answers.
+// One line per event on stderr; stdout is kept for the start-up lines and console answers.
+// Text that comes from outside is joined in, never used as a format: a "%1" in a request stays
+// "%1" in the log.
 
 #include <QString>
 
@@ -22,7 +24,8 @@ inline void printLine(const QString& line) {
 inline QString excerpt(const QString& text, int limit = 80) {
     QString out;
     for (QChar c : text.left(limit)) out += c.isPrint() ? c : QChar(u'?');
-    if (text.size() > limit) out += QStringLiteral("...(%1 chars)").arg(text.size());
+    if (text.size() > limit)
+        out += QStringLiteral("...(") + QString::number(text.size()) + QStringLiteral(" chars)");
     return out;
 }
 

@@ -2,10 +2,11 @@
 
 #include "Log.h"
 
+#include "wire/Gbk.h"
+#include "wire/Protocol.h"
+
 #include <QNetworkDatagram>
 #include <QRandomGenerator>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace vantorel::service {
 
@@ -53,9 +54,8 @@ void LoginServer::readPending() {
                         .arg(data.size()));
             continue;
         }
-        QStringDecoder decode("GBK", QStringDecoder::Flag::Stateless);
-        const QString text = decode(data);
-        if (decode.hasError() || text.contains(QChar(0xFFFD))) {
+        const QString text = fromGbk(data);
+        if (text.contains(QChar::ReplacementCharacter)) {
             logLine(QStringLiteral("udp %1 ignored: not GBK").arg(endpoint(from, fromPort)));
             continue;
         }
@@ -78,7 +78,7 @@ void LoginServer::handle(const QString& text, const QHostAddress& from, quint16 
 void LoginServer::login(const QStringList& fields, const QHostAddress& from, quint16 fromPort) {
     const QString& name = fields[1];
     const QString& digest = fields[2];
-    if (fields[3] != QLatin1String(kVersion)) {
+    if (fields[3] != kClientVersion) {
         send(QStringLiteral("Err|ErrCode"), from, fromPort);
         return;
     }
@@ -123,9 +123,9 @@ void LoginServer::probe() {
     for (auto it = sessions_.begin(); it != sessions_.end();) {
         Session& session = it.value();
         if (!session.echoed && ++session.misses >= options_.probeMisses) {
-            logLine(QStringLiteral("session %1 %2 forgotten after %3 unanswered probes")
-                        .arg(it.key(), endpoint(session.address, session.port))
-                        .arg(session.misses));
+            logLine(QStringLiteral("session ") + it.key() + u' ' +
+                    endpoint(session.address, session.port) + QStringLiteral(" forgotten after ") +
+                    QString::number(session.misses) + QStringLiteral(" unanswered probes"));
             it = sessions_.erase(it);
             continue;
         }
@@ -141,17 +141,13 @@ void LoginServer::probe() {
 }
 
 bool LoginServer::isFieldText(const QString& text) {
-    if (text.contains(u'|')) return false;
-    QStringEncoder encode("GBK");
-    const QByteArray encoded = encode(text);
-    Q_UNUSED(encoded);
-    return !encode.hasError();
+    return !text.contains(u'|') && isGbkText(text);
 }
 
 bool LoginServer::pushMessage(const QString& account, const QString& title, const QString& number) {
     const auto session = sessions_.constFind(account);
     if (session == sessions_.cend()) return false;
-    send(QStringLiteral("Msg|%1|%2").arg(title, number), session->address, session->port);
+    send(QStringLiteral("Msg|") + title + u'|' + number, session->address, session->port);
     return true;
 }
 
@@ -173,14 +169,12 @@ QStringList LoginServer::sessions() const {
 }
 
 void LoginServer::send(const QString& text, const QHostAddress& to, quint16 toPort) {
-    QStringEncoder encode("GBK");
-    const QByteArray data = encode(text);
-    if (encode.hasError()) {
+    if (!isGbkText(text)) {
         logLine(QStringLiteral("udp %1 not sent, not representable in GBK: %2")
                     .arg(endpoint(to, toPort), excerpt(text)));
         return;
     }
-    socket_.writeDatagram(data, to, toPort);
+    socket_.writeDatagram(toGbk(text), to, toPort);
     logLine(QStringLiteral("udp %1 -> %2").arg(endpoint(to, toPort), excerpt(text)));
 }
 

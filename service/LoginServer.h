@@ -14,8 +14,6 @@ namespace vantorel::service {
 class LoginServer : public QObject {
     Q_OBJECT
   public:
-    static constexpr auto kVersion = "10.09";
-
     struct Options {
         int probeIntervalMs = 10000;
         int probeMisses = 3;  // unanswered probes in a row before a client is forgotten

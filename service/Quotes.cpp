@@ -1,8 +1,10 @@
 #include "Quotes.h"
 
-#include <QFile>
+#include "Log.h"
+
+#include "stocklist/StockList.h"
+
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <cmath>
 #include <cstdint>
@@ -34,12 +36,14 @@ struct Levels {
     qint64 pressure, current, support;  // in cents
 };
 
+// A suspended stock keeps its levels from before the suspension; only the percentage beside the
+// pressure level, which needs today's trading, is left empty.
 QString joinFields(const QString& name, const QDateTime& now, const Levels& l, bool suspended) {
     return QStringList{name,
                        now.toString(QStringLiteral("yyyy-MM-dd")),
                        now.toString(QStringLiteral("HH:mm:ss")),
-                       suspended ? QString() : formatCents(l.pressure),
-                       formatPercent(l.pressure, l.current, l.current),
+                       formatCents(l.pressure),
+                       suspended ? QString() : formatPercent(l.pressure, l.current, l.current),
                        formatCents(l.current),
                        formatCents(l.support),
                        formatPercent(l.current, l.support, l.current)}
@@ -50,9 +54,9 @@ QString stockAdvice(const QString& name, const QString& code, const Levels& l, b
                     std::uint64_t hash) {
     if (suspended) {
         return QStringLiteral(
-                   "%1（%2）今日停牌，暂无压力位数据。<br><br>"
+                   "%1（%2）今日停牌，压力位 %3 元为停牌前的数据。<br><br>"
                    "停牌期间请关注公司公告，复牌后再结合量价变化重新判断。")
-            .arg(name, code.toUpper());
+            .arg(name, code.toUpper(), formatCents(l.pressure));
     }
     QStringList paragraphs;
     paragraphs << QStringLiteral(
@@ -94,32 +98,35 @@ QString formatPercent(qint64 a, qint64 b, qint64 base) {
     return formatCents(std::llround(double(a - b) * 10000.0 / double(base)));
 }
 
-void Quotes::parseStocks(const QByteArray& utf8, QStringList* warnings) {
-    QStringDecoder decode(QStringDecoder::Utf8);
-    const QString text = decode(utf8);
-    if (decode.hasError() && warnings) *warnings << QStringLiteral("stock list is not valid UTF-8");
+void Quotes::addStocks(const StockList& list, QStringList* warnings) {
+    const auto warn = [warnings](int line, const QString& why) {
+        if (warnings) *warnings << QStringLiteral("line ") + QString::number(line) + u' ' + why;
+    };
+    for (const StockListError& error : list.errors) {
+        warn(error.line, QStringLiteral("skipped: ") + error.message);
+    }
+    // Only the two exchanges the queries know; a "|" in a name would add a field to the answer.
     static const QRegularExpression codePattern(QStringLiteral("^(sh|sz)[0-9]{6}$"),
                                                 QRegularExpression::CaseInsensitiveOption);
-    const QStringList lines = text.split(u'\n');
-    for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines[i].trimmed();
-        if (i == 0 && line.startsWith(QChar(0xFEFF))) line = line.mid(1);
-        if (line.isEmpty() || (i == 0 && line.startsWith(QLatin1String("GpID")))) continue;
-        const QStringList fields = line.split(u',');
-        if (fields.size() < 2 || !codePattern.match(fields[0].trimmed()).hasMatch() ||
-            fields[1].trimmed().isEmpty() || fields[1].contains(u'|')) {
-            if (warnings)
-                *warnings << QStringLiteral("stock line %1 skipped: %2").arg(i + 1).arg(line);
-            continue;
+    for (const StockListRow& row : list.rows) {
+        const QString code = row.gpId.toLower();
+        if (!codePattern.match(code).hasMatch()) {
+            warn(row.line, QStringLiteral("skipped: not a Shanghai or Shenzhen code: ") +
+                               excerpt(row.gpId, 40));
+        } else if (row.gpName.contains(u'|')) {
+            warn(row.line, QStringLiteral("skipped: \"|\" in the name"));
+        } else if (names_.contains(code)) {
+            warn(row.line, QStringLiteral("skipped: the code is listed twice: ") + code);
+        } else {
+            names_.insert(code, row.gpName.trimmed());
         }
-        names_.insert(fields[0].trimmed().toLower(), fields[1].trimmed());
     }
 }
 
 bool Quotes::loadStocks(const QString& path, QStringList* warnings) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    parseStocks(file.readAll(), warnings);
+    const auto list = loadStockList(path);
+    if (!list) return false;
+    addStocks(*list, warnings);
     return true;
 }
 

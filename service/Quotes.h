@@ -10,17 +10,24 @@
 
 #include <optional>
 
+namespace vantorel {
+struct StockList;
+}
+
 namespace vantorel::service {
 
 class Quotes {
   public:
     // Codes in the stock list that answer "ErrGpMoney" (the account's query allowance is used
-    // up) and codes that answer with an empty pressure field (the stock is suspended today).
+    // up) and codes whose answer has no percentage beside the pressure level (the stock is
+    // suspended today).
     static const QStringList kNoMoneyCodes;    // sh600036, sz000858
     static const QStringList kSuspendedCodes;  // sh600004, sz000063
 
-    // Reads a GpID,GpName,Pinyin list (UTF-8). Bad rows are skipped with a warning.
-    void parseStocks(const QByteArray& utf8, QStringList* warnings);
+    // Takes the rows of a stock list; rows in error, codes of other exchanges and names with a
+    // "|" are skipped, each with a warning.
+    void addStocks(const StockList& list, QStringList* warnings);
+    // False when the file cannot be read.
     bool loadStocks(const QString& path, QStringList* warnings);
     int stockCount() const { return names_.size(); }
 

@@ -11,6 +11,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRandomGenerator>
 
 #include <optional>
 
@@ -23,10 +24,18 @@ std::optional<int> intOption(const QCommandLineParser& parser, const QString& na
     bool ok = false;
     const int value = parser.value(name).toInt(&ok);
     if (!ok || value < min || value > max) {
-        logLine(QStringLiteral("--%1 must be a number from %2 to %3").arg(name).arg(min).arg(max));
+        logLine(QStringLiteral("--") + name + QStringLiteral(" must be a number from ") +
+                QString::number(min) + QStringLiteral(" to ") + QString::number(max));
         return std::nullopt;
     }
     return value;
+}
+
+// 128 random bits as hex: what an operator push over HTTP must carry.
+QByteArray newAdminToken() {
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
 }
 
 }  // namespace
@@ -82,11 +91,11 @@ int main(int argc, char** argv) {
                                   ? QHostAddress(QHostAddress::LocalHost)
                                   : QHostAddress(hostText);
     if (host.isNull()) {
-        logLine(QStringLiteral("--host must be an IP address: %1").arg(hostText));
+        logLine(QStringLiteral("--host must be an IP address: ") + hostText);
         return 1;
     }
     if (!host.isLoopback())
-        logLine(QStringLiteral("warning: listening beyond loopback on %1").arg(hostText));
+        logLine(QStringLiteral("warning: listening beyond loopback on ") + hostText);
 
     const QString accountsPath = parser.value(QStringLiteral("accounts"));
     const auto accounts = loadAccounts(accountsPath);
@@ -110,23 +119,22 @@ int main(int argc, char** argv) {
     }
 
     LoginServer login(accounts->accounts, {*probeInterval, *probeMisses});
-    WebServer web(quotes,
-                  [&login](const QString& account, const QString& title, const QString& number) {
-                      return login.pushMessage(account, title, number);
-                  });
+    const QByteArray adminToken = newAdminToken();
+    WebServer web(
+        quotes,
+        [&login](const QString& account, const QString& title, const QString& number) {
+            return login.pushMessage(account, title, number);
+        },
+        adminToken, WebServer::Options{});
     QString error;
     if (!login.listen(host, quint16(*loginPort), &error)) {
-        logLine(QStringLiteral("cannot listen on UDP %1:%2: %3")
-                    .arg(hostText)
-                    .arg(*loginPort)
-                    .arg(error));
+        logLine(QStringLiteral("cannot listen on UDP ") + hostText + u':' +
+                QString::number(*loginPort) + QStringLiteral(": ") + error);
         return 1;
     }
     if (!web.listen(host, quint16(*webPort), &error)) {
-        logLine(QStringLiteral("cannot listen on TCP %1:%2: %3")
-                    .arg(hostText)
-                    .arg(*webPort)
-                    .arg(error));
+        logLine(QStringLiteral("cannot listen on TCP ") + hostText + u':' +
+                QString::number(*webPort) + QStringLiteral(": ") + error);
         return 1;
     }
     logLine(QStringLiteral("%1 accounts, %2 stocks")
@@ -136,6 +144,8 @@ int main(int argc, char** argv) {
     OperatorConsole console(login);
     if (!console.start()) logLine(QStringLiteral("no stdin: operator console off"));
 
+    // The token first: whoever waits for READY has it by then.
+    printLine(QStringLiteral("ADMIN-TOKEN ") + QString::fromLatin1(adminToken));
     printLine(QStringLiteral("READY login=%1 web=%2").arg(login.port()).arg(web.port()));
     return app.exec();
 }

@@ -40,7 +40,9 @@ bool isGbkText(const QString& text) {
             if (c.unicode() >= 0x80) return false;
         return true;
     }
-    (void)enc.encode(text);
+    // The encoder converts only when its result is taken as bytes.
+    const QByteArray encoded = enc.encode(text);
+    Q_UNUSED(encoded);
     return !enc.hasError();
 }
 

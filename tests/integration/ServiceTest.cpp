@@ -107,13 +107,14 @@ struct HttpResult {
     QByteArray contentType, location, body;
 };
 
-HttpResult httpGet(quint16 port, const QUrl& relative) {
+HttpResult httpGet(quint16 port, const QUrl& relative, const QByteArray& adminToken = {}) {
     QNetworkAccessManager manager;
     manager.setProxy(QNetworkProxy::NoProxy);
     QNetworkRequest request(
         QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)).resolved(relative));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
+    if (!adminToken.isNull()) request.setRawHeader("X-Admin-Token", adminToken);
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
     if (!reply->isFinished()) finished.wait(kWaitMs);
@@ -129,15 +130,15 @@ HttpResult httpGet(quint16 port, const QString& pathAndQuery) {
     return httpGet(port, QUrl(pathAndQuery));
 }
 
-HttpResult adminMessage(quint16 port, const QString& account, const QString& title,
-                        const QString& number) {
+HttpResult adminMessage(const Service& service, const QString& account, const QString& title,
+                        const QString& number, std::optional<QByteArray> token = std::nullopt) {
     QUrl url(QStringLiteral("/admin/msg"));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("user"), account);
     query.addQueryItem(QStringLiteral("title"), title);
     query.addQueryItem(QStringLiteral("id"), number);
     url.setQuery(query);
-    return httpGet(port, url);
+    return httpGet(service.webPort, url, token.value_or(service.adminToken));
 }
 
 // Everything the server sends on one raw connection until it closes it.
@@ -207,7 +208,7 @@ TEST_F(ServiceTest, NewerLoginOfTheSameAccountDisplacesTheOlderOne) {
     EXPECT_EQ(first.receive().value_or(""), "Err|Users");
 
     // Messages now reach the newer client only.
-    EXPECT_EQ(adminMessage(service->webPort, "test", "t", "1").status, 200);
+    EXPECT_EQ(adminMessage(*service, "test", "t", "1").status, 200);
     EXPECT_EQ(second.receive().value_or(""), "Msg|t|1");
     UdpClient third(service->loginPort);
     third.send(login("demo", "demo123"));
@@ -221,24 +222,32 @@ TEST_F(ServiceTest, AdminMessageReachesTheSessionInGbk) {
     client.send(login("张三", "zhang3"));
     ASSERT_EQ(client.receive().value_or(""), "LoginOk");
 
-    const HttpResult result = adminMessage(service->webPort, "张三", "开盘提醒", "15");
+    const HttpResult result = adminMessage(*service, "张三", "开盘提醒", "15");
     EXPECT_EQ(result.status, 200);
     EXPECT_EQ(result.body, "ok");
     EXPECT_EQ(client.receive().value_or(""), "Msg|开盘提醒|15");
     EXPECT_EQ(client.lastRaw, gbk("Msg|开盘提醒|15"));
 
+    // Without the start-up token nobody pushes, not even to a session that exists.
+    const QByteArray noHeader, wrongToken = QByteArray(service->adminToken).replace(0, 1, "x");
     const struct {
         QString account, title, number;
         int status;
+        std::optional<QByteArray> token;
     } refused[] = {
-        {"demo", "开盘提醒", "15", 404},  // not logged in
-        {"张三", "a|b", "15", 400},       // would add a field
-        {"张三", "提醒", "x1", 400},     {"张三", "", "15", 400},
-        {"张三", "😀", "15", 400},  // not in GBK
+        {"张三", "开盘提醒", "15", 403, noHeader},
+        {"张三", "开盘提醒", "15", 403, QByteArray("")},
+        {"张三", "开盘提醒", "15", 403, wrongToken},
+        {"张三", "开盘提醒", "15", 403, service->adminToken + "0"},
+        {"demo", "开盘提醒", "15", 404, {}},  // not logged in
+        {"张三", "a|b", "15", 400, {}},       // would add a field
+        {"张三", "提醒", "x1", 400, {}},
+        {"张三", "", "15", 400, {}},
+        {"张三", "😀", "15", 400, {}},  // not in GBK
     };
     for (const auto& r : refused) {
-        EXPECT_EQ(adminMessage(service->webPort, r.account, r.title, r.number).status, r.status)
-            << r.title.toStdString();
+        EXPECT_EQ(adminMessage(*service, r.account, r.title, r.number, r.token).status, r.status)
+            << r.title.toStdString() << " " << r.token.value_or("(token)").toStdString();
     }
     client.send(login("张三", "zhang3"));  // nothing refused was sent before this answer
     EXPECT_EQ(client.receive().value_or(""), "LoginOk");
@@ -293,9 +302,9 @@ TEST(ServiceProbeTest, ClientsThatDoNotEchoTheLatestProbeAreForgotten) {
         << probe.toStdString();
     EXPECT_TRUE(service.waitForOutput("session test ", true));
     EXPECT_TRUE(service.waitForOutput("session 张三 ", true));
-    EXPECT_EQ(adminMessage(service.webPort, "test", "t", "1").status, 404);
-    EXPECT_EQ(adminMessage(service.webPort, "张三", "t", "1").status, 404);
-    EXPECT_EQ(adminMessage(service.webPort, "demo", "t", "1").status, 200);
+    EXPECT_EQ(adminMessage(service, "test", "t", "1").status, 404);
+    EXPECT_EQ(adminMessage(service, "张三", "t", "1").status, 404);
+    EXPECT_EQ(adminMessage(service, "demo", "t", "1").status, 200);
     EXPECT_EQ(echoing.receive().value_or(""), "Msg|t|1");
     EXPECT_FALSE(service.log().contains("session demo ")) << service.log().toStdString();
 }
@@ -366,7 +375,13 @@ TEST_F(ServiceTest, StockQueryRedirectsWithTheAnswer) {
         service->webPort, "/RequestGpInfo.asp?GpID=sh600004&UserID=demo&PgRun=1", "/SendG");
     ASSERT_EQ(suspended.size(), 9);
     EXPECT_EQ(suspended[0], "白云机场");
-    EXPECT_TRUE(suspended[3].isEmpty());
+    // Only the percentage beside the pressure level is missing; the levels are still there.
+    EXPECT_TRUE(suspended[4].isEmpty());
+    for (int i : {3, 5, 6, 7}) {
+        EXPECT_TRUE(price.match(suspended[i]).hasMatch())
+            << i << ": " << suspended[i].toStdString();
+    }
+    EXPECT_GT(suspended[3].toDouble(), suspended[5].toDouble());
 
     const struct {
         QString query, answer;
@@ -404,29 +419,79 @@ TEST_F(ServiceTest, IndexQueryRedirectsWithEightFields) {
               QStringList{"ErrGpID"});
 }
 
-TEST_F(ServiceTest, WebServerSurvivesBadAndSlowRequests) {
+TEST_F(ServiceTest, ErrorAnswersArriveWholeBeforeTheConnectionCloses) {
+    const QByteArray bigBody(256 * 1024, 'x');
     const struct {
         QByteArray request, statusLine;
     } cases[] = {
-        {"hello\r\n\r\n", "HTTP/1.1 400 "},
         {"GET nothing HTTP/1.1\r\n\r\n", "HTTP/1.1 400 "},
         {"GET / HTTP/1.1\r\nno colon here\r\n\r\n", "HTTP/1.1 400 "},
+        {"GET / HTTP/1.1 extra\r\n\r\n", "HTTP/1.1 400 "},
         {"POST /ad.asp HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "HTTP/1.1 405 "},
-        {"GET /" + QByteArray(20 * 1024, 'a'), "HTTP/1.1 431 "},
+        // The body is never read: the answer must still come through, not a reset.
+        {"POST /ad.asp HTTP/1.1\r\nContent-Length: " + QByteArray::number(bigBody.size()) +
+             "\r\n\r\n" + bigBody,
+         "HTTP/1.1 405 "},
+        {"GET /" + QByteArray(64 * 1024, 'a'), "HTTP/1.1 414 "},
+        {"GET / HTTP/1.1\r\nX: " + QByteArray(64 * 1024, 'b') + "\r\n\r\n", "HTTP/1.1 431 "},
+        {"GET /ad.asp HTTP/3.0\r\n\r\n", "HTTP/1.1 505 "},
         {"GET /ad.asp HTTP/1.0\r\n\r\n", "HTTP/1.1 200 "},
+        {"GET http://127.0.0.1/ad.asp HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", "HTTP/1.1 200 "},
+        // Not a request line at all: closed without an answer.
+        {"hello\r\n\r\n", ""},
     };
-    for (const auto& c : cases) {
-        EXPECT_TRUE(rawExchange(service->webPort, c.request).startsWith(c.statusLine))
-            << c.request.left(40).toStdString();
+    for (int round = 0; round < 5; ++round) {
+        for (const auto& c : cases) {
+            const QByteArray answer = rawExchange(service->webPort, c.request);
+            EXPECT_TRUE(answer.startsWith(c.statusLine)) << c.request.left(40).toStdString();
+            const qsizetype headEnd = answer.indexOf("\r\n\r\n");
+            const QRegularExpression length("\r\nContent-Length: (\\d+)\r\n",
+                                            QRegularExpression::CaseInsensitiveOption);
+            const auto match = length.match(QString::fromLatin1(answer.left(headEnd + 2)));
+            if (c.statusLine.isEmpty()) {
+                EXPECT_TRUE(answer.isEmpty()) << answer.left(80).toStdString();
+                continue;
+            }
+            ASSERT_TRUE(match.hasMatch()) << answer.left(200).toStdString();
+            EXPECT_EQ(answer.size() - headEnd - 4, match.captured(1).toLongLong())
+                << c.request.left(40).toStdString();
+        }
     }
+}
 
-    // A client that stops half-way through its request holds up nobody else.
-    QTcpSocket stalled;
-    stalled.connectToHost(QHostAddress::LocalHost, service->webPort);
-    ASSERT_TRUE(stalled.waitForConnected(kWaitMs));
-    stalled.write("GET / HTTP/1.1\r\nHost: x\r\n");
-    stalled.flush();
-    EXPECT_EQ(httpGet(service->webPort, QString("/ad.asp")).status, 200);
+TEST_F(ServiceTest, RequestTextIsNeverALogFormat) {
+    EXPECT_EQ(rawExchange(service->webPort, "GET /%1%2?a=%3 HTTP/1.1\r\n\r\n").left(12),
+              "HTTP/1.1 404");
+    EXPECT_TRUE(service->waitForOutput(" GET /%1%2?a=%3 -> 404", true));
+}
+
+// Connections that never finish their request head, some of them trickling, do not keep the
+// service from answering everybody else.
+TEST_F(ServiceTest, AnswersWhileTwoHundredConnectionsAreSlow) {
+    std::vector<std::unique_ptr<QTcpSocket>> slow;
+    for (int i = 0; i < 200; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, service->webPort);
+        ASSERT_TRUE(socket->waitForConnected(kWaitMs)) << i;
+        socket->write("GET /ad.asp HTTP/1.1\r\nHost: x\r\n");
+        socket->flush();
+        slow.push_back(std::move(socket));
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = round % 2; i < slow.size(); i += 2) {
+            slow[i]->write("X");
+            slow[i]->flush();
+        }
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(httpGet(service->webPort, QString("/ad.asp")).status, 200) << round << i;
+            EXPECT_EQ(httpGet(service->webPort, QString("/RequestGpInfo.asp?GpID=sh600519")).status,
+                      302)
+                << round << i;
+        }
+    }
+    for (const auto& socket : slow) {
+        EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState) << "the head is not late yet";
+    }
 }
 
 TEST(ServiceCommandLineTest, DigestOptionPrintsTheUpperCaseDigest) {
@@ -508,7 +573,7 @@ TEST(ServiceCommandLineTest, OperatorCommandsOnStdin) {
     service.process().write("kick demo\n");
     EXPECT_EQ(client.receive().value_or(""), "Err|Users");
     EXPECT_TRUE(service.waitForOutput("kicked demo", false));
-    EXPECT_EQ(adminMessage(service.webPort, "demo", "t", "1").status, 404);
+    EXPECT_EQ(adminMessage(service, "demo", "t", "1").status, 404);
 
     // The end of stdin ends the console, not the service.
     service.process().closeWriteChannel();

@@ -25,12 +25,14 @@ class ServiceProcess {
         process_.start(QStringLiteral(VANTOREL_BIN_DIR "/vantorel-service"),
                        QStringList{"--login-port", "0", "--web-port", "0"} + args);
         const QDeadlineTimer deadline(kWaitMs);
-        static const QRegularExpression ready(QStringLiteral("READY login=(\\d+) web=(\\d+)\\n"));
+        static const QRegularExpression ready(
+            QStringLiteral("(?:ADMIN-TOKEN (\\w+)\\n)?READY login=(\\d+) web=(\\d+)\\n"));
         while (!deadline.hasExpired()) {
             const auto match = ready.match(QString::fromUtf8(stdout_));
             if (match.hasMatch()) {
-                loginPort = quint16(match.captured(1).toUInt());
-                webPort = quint16(match.captured(2).toUInt());
+                adminToken = match.captured(1).toLatin1();
+                loginPort = quint16(match.captured(2).toUInt());
+                webPort = quint16(match.captured(3).toUInt());
                 stdout_.clear();
                 return;
             }
@@ -67,6 +69,7 @@ class ServiceProcess {
 
     QProcess& process() { return process_; }
     quint16 loginPort = 0, webPort = 0;
+    QByteArray adminToken;  // for the X-Admin-Token header of /admin/msg
 
   private:
     QProcess process_;

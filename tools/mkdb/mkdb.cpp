@@ -2,125 +2,56 @@
 //
 //   vantorel-mkdb <stocks.csv> <favourites.csv> <output.db>
 //
-// Both files are UTF-8 CSV with a header naming at least GpID and GpName. Any malformed row stops
-// the build: a broken table would only show when a user searches.
+// Both files are stock lists (UTF-8 CSV, header naming GpID and GpName; the stock list also has
+// Pinyin). Any error in either stops the build: a broken table would only show when a user
+// searches.
+
+#include "stocklist/StockList.h"
+
+#include <QFile>
+#include <QHash>
+#include <QString>
 
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
-#include <vector>
+
+using vantorel::StockList;
+using vantorel::StockListRow;
 
 namespace {
 
-struct Row {
-    std::string id, name;
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void fail(const std::string& where, const std::string& why) {
-    throw std::runtime_error(where + ": " + why);
+[[noreturn]] void fail(const QString& where, const QString& why) {
+    throw Failure((where + QStringLiteral(": ") + why).toStdString());
 }
 
-bool validUtf8(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        size_t len = c < 0x80           ? 1
-                     : (c >> 5) == 0x6  ? 2
-                     : (c >> 4) == 0xE  ? 3
-                     : (c >> 3) == 0x1E ? 4
-                                        : 0;
-        if (len == 0 || (len == 2 && c < 0xC2) || i + len > s.size()) return false;
-        for (size_t k = 1; k < len; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += len;
+// Every error of the file on stderr; then the build stops if there was one.
+StockList read(const QString& path) {
+    const auto list = vantorel::loadStockList(path);
+    if (!list) fail(path, QStringLiteral("cannot read"));
+    for (const auto& e : list->errors) {
+        const QString where = e.line ? path + u':' + QString::number(e.line) : path;
+        std::fprintf(stderr, "vantorel-mkdb: %s: %s\n", qPrintable(where), qPrintable(e.message));
     }
-    return true;
-}
-
-// One CSV record; double quotes may wrap a field, "" inside is a quote.
-std::vector<std::string> splitRecord(const std::string& line, const std::string& where) {
-    std::vector<std::string> fields(1);
-    bool quoted = false, wasQuoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c != '"') {
-                fields.back() += c;
-            } else if (i + 1 < line.size() && line[i + 1] == '"') {
-                fields.back() += '"';
-                ++i;
-            } else {
-                quoted = false;
-            }
-        } else if (c == ',') {
-            fields.emplace_back();
-            wasQuoted = false;
-        } else if (c == '"') {
-            if (!fields.back().empty() || wasQuoted) fail(where, "stray quote");
-            quoted = wasQuoted = true;
-        } else {
-            if (wasQuoted) fail(where, "text after a closing quote");
-            fields.back() += c;
-        }
-    }
-    if (quoted) fail(where, "unterminated quote");
-    return fields;
-}
-
-std::vector<Row> readCsv(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(path, "cannot open");
-    std::vector<Row> rows;
-    std::map<std::string, size_t> seen;
-    int idColumn = -1, nameColumn = -1;
-    size_t columns = 0;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        const std::string where = path + ":" + std::to_string(number);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
-        if (line.empty()) continue;
-        if (!validUtf8(line)) fail(where, "not UTF-8");
-        const std::vector<std::string> fields = splitRecord(line, where);
-        if (columns == 0) {
-            columns = fields.size();
-            for (size_t i = 0; i < fields.size(); ++i) {
-                if (fields[i] == "GpID") idColumn = int(i);
-                if (fields[i] == "GpName") nameColumn = int(i);
-            }
-            if (idColumn < 0 || nameColumn < 0) fail(where, "header lacks GpID or GpName");
-            continue;
-        }
-        if (fields.size() != columns)
-            fail(where,
-                 std::to_string(fields.size()) + " fields, header has " + std::to_string(columns));
-        Row row{fields[size_t(idColumn)], fields[size_t(nameColumn)]};
-        if (row.id.empty() || row.name.empty()) fail(where, "empty GpID or GpName");
-        for (unsigned char c : row.id)
-            if (c <= ' ' || c == 0x7F) fail(where, "blank or control character in GpID");
-        for (unsigned char c : row.name)
-            if (c < ' ' || c == 0x7F) fail(where, "control character in GpName");
-        if (!seen.emplace(row.id, number).second) fail(where, "duplicate GpID " + row.id);
-        rows.push_back(std::move(row));
-    }
-    if (in.bad()) fail(path, "read error");
-    if (columns == 0) fail(path, "no header");
-    return rows;
+    if (!list->errors.isEmpty())
+        fail(path, QStringLiteral("%1 bad line(s)").arg(list->errors.size()));
+    return *list;
 }
 
 class Database {
   public:
-    explicit Database(const std::string& path) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK)
-            fail(path, db_ ? sqlite3_errmsg(db_) : "cannot create");
+    explicit Database(const QString& path) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+            fail(path,
+                 db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("cannot create"));
     }
     ~Database() { sqlite3_close_v2(db_); }
     Database(const Database&) = delete;
@@ -129,18 +60,21 @@ class Database {
     void exec(const char* sql) {
         if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) error(sql);
     }
-    void insert(const char* table, const std::vector<Row>& rows) {
-        const std::string sql =
-            std::string("insert into [") + table + "] (GpID, GpName) values (?1, ?2)";
+    // Binds GpID, GpName and, if asked, the pinyin to ?1, ?2 and ?3.
+    void insert(const char* sql, const QList<StockListRow>& rows, bool withPinyin) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-            error(sql.c_str());
-        for (const Row& r : rows) {
-            sqlite3_bind_text(stmt, 1, r.id.data(), int(r.id.size()), SQLITE_STATIC);
-            sqlite3_bind_text(stmt, 2, r.name.data(), int(r.name.size()), SQLITE_STATIC);
+        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) error(sql);
+        for (const StockListRow& r : rows) {
+            const QByteArray id = r.gpId.toUtf8(), name = r.gpName.toUtf8(),
+                             pinyin = r.pinyin.toUtf8();
+            sqlite3_bind_text(stmt, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            if (withPinyin)
+                sqlite3_bind_text(stmt, 3, pinyin.constData(), int(pinyin.size()),
+                                  SQLITE_TRANSIENT);
             if (sqlite3_step(stmt) != SQLITE_DONE) {
                 sqlite3_finalize(stmt);
-                error(sql.c_str());
+                error(sql);
             }
             sqlite3_reset(stmt);
         }
@@ -152,21 +86,24 @@ class Database {
     }
 
   private:
-    [[noreturn]] void error(const char* what) { fail(what, sqlite3_errmsg(db_)); }
+    [[noreturn]] void error(const char* what) {
+        fail(QString::fromUtf8(what), QString::fromUtf8(sqlite3_errmsg(db_)));
+    }
     sqlite3* db_ = nullptr;
 };
 
-void build(const std::vector<Row>& stocks, const std::vector<Row>& favourites,
-           const std::string& path) {
+void build(const StockList& stocks, const StockList& favourites, const QString& path) {
     Database db(path);
     db.exec("pragma journal_mode = delete");
     db.exec("begin");
     db.exec("create table [System] (AutoLogin TEXT, UserName TEXT, PassWord TEXT)");
     db.exec("create table [SearchList] (GpID TEXT, GpName TEXT)");
-    db.exec("create table [QzSj] (GpID TEXT, GpName TEXT)");
+    // PinYin (the initials of the name) comes last, so the client's reads by position and by
+    // name of the first two columns stay as they are.
+    db.exec("create table [QzSj] (GpID TEXT, GpName TEXT, PinYin TEXT)");
     db.exec("insert into [System] (AutoLogin, UserName, PassWord) values ('No', NULL, NULL)");
-    db.insert("QzSj", stocks);
-    db.insert("SearchList", favourites);
+    db.insert("insert into [QzSj] (GpID, GpName, PinYin) values (?1, ?2, ?3)", stocks.rows, true);
+    db.insert("insert into [SearchList] (GpID, GpName) values (?1, ?2)", favourites.rows, false);
     db.exec("commit");
     db.close();
 }
@@ -178,30 +115,35 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <stocks.csv> <favourites.csv> <output.db>\n", argv[0]);
         return 2;
     }
-    const std::filesystem::path output = argv[3];
-    std::filesystem::path temp = output;
-    temp += ".part" + std::to_string(getpid());
+    const QString stocksPath = QString::fromLocal8Bit(argv[1]);
+    const QString favouritesPath = QString::fromLocal8Bit(argv[2]);
+    const QString output = QString::fromLocal8Bit(argv[3]);
+    const QString temp = output + QStringLiteral(".part") + QString::number(::getpid());
     try {
-        const std::vector<Row> stocks = readCsv(argv[1]);
-        const std::vector<Row> favourites = readCsv(argv[2]);
-        if (stocks.empty()) fail(argv[1], "no stocks");
-        std::map<std::string, std::string> names;
-        for (const Row& s : stocks) names[s.id] = s.name;
-        for (const Row& f : favourites) {
-            const auto it = names.find(f.id);
-            if (it == names.end() || it->second != f.name)
-                fail(argv[2], "favourite " + f.id + " " + f.name + " is not in the stock list");
+        const StockList stocks = read(stocksPath);
+        const StockList favourites = read(favouritesPath);
+        if (stocks.rows.isEmpty()) fail(stocksPath, QStringLiteral("no stocks"));
+        QHash<QString, QString> names;
+        for (const StockListRow& s : stocks.rows) names.insert(s.gpId, s.gpName);
+        for (const StockListRow& f : favourites.rows) {
+            const auto it = names.constFind(f.gpId);
+            if (it == names.cend() || *it != f.gpName)
+                fail(favouritesPath, QStringLiteral("favourite %1 %2 is not in the stock list")
+                                         .arg(f.gpId, f.gpName));
         }
 
-        std::filesystem::remove(temp);
-        build(stocks, favourites, temp.string());
-        std::filesystem::rename(temp, output);
-        std::printf("%s: %zu stocks, %zu favourites\n", output.c_str(), stocks.size(),
-                    favourites.size());
+        QFile::remove(temp);
+        build(stocks, favourites, temp);
+        // rename(2) replaces the old file in one step; QFile::rename would refuse to.
+        if (std::rename(QFile::encodeName(temp).constData(),
+                        QFile::encodeName(output).constData()) != 0)
+            fail(output, QStringLiteral("cannot replace"));
+        std::printf("%s: %lld stocks, %lld favourites\n", qPrintable(output),
+                    static_cast<long long>(stocks.rows.size()),
+                    static_cast<long long>(favourites.rows.size()));
         return 0;
-    } catch (const std::exception& e) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
+    } catch (const Failure& e) {
+        QFile::remove(temp);
         std::fprintf(stderr, "vantorel-mkdb: %s\n", e.what());
         return 1;
     }
