@@ -82,7 +82,7 @@ TEST(LoginRoad, GoodLoginReachesTheSearchPageAndIsSaved) {
     QTest::mouseClick(client.widget("Chk_AutoLogin"), Qt::LeftButton);
     client.login("demo", "demo123");
     EXPECT_TRUE(client.shows("LoginClose_Bot") || client.shows("Frame_Search"));
-    QTRY_VERIFY_WITH_TIMEOUT(client.shows("Frame_Search"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.shows("Frame_Search"); }, 5000));
     EXPECT_EQ(client.form().ctl("Info_UserName").text(), "帐号: demo");
     EXPECT_TRUE(client.form().shared.TempLoginOk);
 
@@ -103,7 +103,8 @@ TEST(LoginRoad, WrongPasswordAndLockedAccountShowTheirMessages) {
     for (auto [account, message] : cases) {
         Client client(service);
         client.login(account, account == QStringLiteral("locked") ? "locked123" : "wrong");
-        QTRY_COMPARE_WITH_TIMEOUT(client.status(), QString::fromUtf8(message), 5000);
+        (void)QTest::qWaitFor([&] { return client.status() == QString::fromUtf8(message); }, 5000);
+        EXPECT_EQ(client.status(), QString::fromUtf8(message));
         EXPECT_TRUE(client.shows("LoginClose_Bot"));
         EXPECT_FALSE(client.form().timer("PlayFlash").enabled());
     }
@@ -118,7 +119,9 @@ TEST(LoginRoad, NoServerTimesOutAfterFiveSeconds) {
     QElapsedTimer waited;
     waited.start();
     client.login("demo", "demo123");
-    QTRY_COMPARE_WITH_TIMEOUT(client.status(), QStringLiteral("连接超时，请重试。"), 8000);
+    (void)QTest::qWaitFor([&] { return client.status() == QStringLiteral("连接超时，请重试。"); },
+                          8000);
+    EXPECT_EQ(client.status(), QStringLiteral("连接超时，请重试。"));
     EXPECT_GE(waited.elapsed(), 4900);
     EXPECT_TRUE(client.shows("LoginClose_Bot"));
 }
@@ -128,7 +131,7 @@ TEST(LoginRoad, ASecondLoginTakesTheFirstBackAndMessagesArrive) {
     ASSERT_TRUE(service.ready());
     Client first(service);
     first.login("demo", "demo123");
-    QTRY_VERIFY_WITH_TIMEOUT(first.shows("Frame_Search"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.shows("Frame_Search"); }, 5000));
 
     QNetworkAccessManager http;
     auto push = [&](const QString& user) {
@@ -138,12 +141,14 @@ TEST(LoginRoad, ASecondLoginTakesTheFirstBackAndMessagesArrive) {
         q.addQueryItem("title", "系统通知");
         q.addQueryItem("id", "15");
         url.setQuery(q);
-        std::unique_ptr<QNetworkReply> reply(http.get(QNetworkRequest(url)));
+        QNetworkRequest request(url);
+        request.setRawHeader("X-Admin-Token", service.adminToken);
+        std::unique_ptr<QNetworkReply> reply(http.get(request));
         if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000)) return -1;
         return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     };
     EXPECT_EQ(push("demo"), 200);
-    QTRY_VERIFY_WITH_TIMEOUT(first.form().messageWindow() != nullptr, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.form().messageWindow() != nullptr; }, 5000));
     FormMessage* message = first.form().messageWindow();
     EXPECT_EQ(message->ctl("NewsBt").text(), "系统通知");
     EXPECT_TRUE(message->visible);
@@ -152,8 +157,10 @@ TEST(LoginRoad, ASecondLoginTakesTheFirstBackAndMessagesArrive) {
 
     Client second(service);
     second.login("demo", "demo123");
-    QTRY_VERIFY_WITH_TIMEOUT(second.shows("Frame_Search"), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(first.status(), QStringLiteral("有另一用户在异地登录"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.shows("Frame_Search"); }, 5000));
+    (void)QTest::qWaitFor([&] { return first.status() == QStringLiteral("有另一用户在异地登录"); },
+                          5000);
+    EXPECT_EQ(first.status(), QStringLiteral("有另一用户在异地登录"));
     EXPECT_TRUE(first.shows("LoginClose_Bot"));
     EXPECT_FALSE(first.shows("Frame_Search"));
     EXPECT_FALSE(first.form().timer("PlayFlash").enabled());
@@ -164,7 +171,7 @@ TEST(LoginRoad, SearchAndQueryFillTheResultPage) {
     ASSERT_TRUE(service.ready());
     Client client(service);
     client.login("张三", "zhang3");
-    QTRY_VERIFY_WITH_TIMEOUT(client.shows("Frame_Search"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.shows("Frame_Search"); }, 5000));
     QWidget* box = client.widget("SearchForm_Text");
     QTest::mouseClick(box, Qt::LeftButton);
     box->setFocus();
@@ -175,7 +182,7 @@ TEST(LoginRoad, SearchAndQueryFillTheResultPage) {
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(client.form().ctl("SearchForm_Text").text(), "sh600519");
     QTest::keyClick(box, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(client.shows("Frame_results"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.shows("Frame_results"); }, 5000));
     EXPECT_EQ(client.form().ctl("SearchGp_Name").text(), "贵州茅台");
     EXPECT_EQ(client.form().ctl("SearchGp_ID").text(), "SH600519");
     EXPECT_TRUE(client.form().ctl("SearchGp_UpMoney").text().startsWith("RMB: "));
@@ -183,8 +190,10 @@ TEST(LoginRoad, SearchAndQueryFillTheResultPage) {
 
     QTest::mouseClick(client.widget("ToolsTree_Bot", 1), Qt::LeftButton);
     QTest::mouseClick(client.widget("SearchDapan_shanghai"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(client.form().ctl("SearchGp_Name").text(), QStringLiteral("上证指数"),
-                              5000);
+    (void)QTest::qWaitFor(
+        [&] { return client.form().ctl("SearchGp_Name").text() == QStringLiteral("上证指数"); },
+        5000);
+    EXPECT_EQ(client.form().ctl("SearchGp_Name").text(), QStringLiteral("上证指数"));
     EXPECT_TRUE(client.shows("Frame_results"));
     EXPECT_EQ(client.form().ctl("SearchGp_ID").text(), "");
 }
