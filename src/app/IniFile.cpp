@@ -7,8 +7,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <vector>
-
 namespace vantorel {
 
 namespace {
@@ -16,6 +14,8 @@ namespace {
 constexpr const char* kEncoding = "GBK";
 constexpr qsizetype kMaxReadBytes = 127;  // the callers' 128-byte buffer less its terminator
 constexpr qsizetype kMaxWriteUnits = 128;
+// Settings files are a few lines; this is room for tens of thousands.
+constexpr qsizetype kMaxFileBytes = 1024 * 1024;
 constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
 
 bool isBlank(char c) {
@@ -54,19 +54,25 @@ qsizetype gbkPrefixLength(QByteArrayView v, qsizetype limit) {
     return i;
 }
 
-std::vector<QByteArrayView> splitLines(QByteArrayView data) {
-    std::vector<QByteArrayView> lines;
-    qsizetype start = 0;
-    while (start < data.size()) {
-        qsizetype end = data.indexOf('\n', start);
-        const qsizetype next = end < 0 ? data.size() : end + 1;
-        if (end < 0) end = data.size();
-        if (end > start && data[end - 1] == '\r') --end;
-        lines.push_back(data.sliced(start, end - start));
-        start = next;
+// The lines of a file one at a time, without their "\n" or "\r\n".
+class Lines {
+  public:
+    explicit Lines(QByteArrayView data) : data_(data) {}
+    bool next(QByteArrayView& line) {
+        if (pos_ >= data_.size()) return false;
+        qsizetype end = data_.indexOf('\n', pos_);
+        const qsizetype after = end < 0 ? data_.size() : end + 1;
+        if (end < 0) end = data_.size();
+        if (end > pos_ && data_[end - 1] == '\r') --end;
+        line = data_.sliced(pos_, end - pos_);
+        pos_ = after;
+        return true;
     }
-    return lines;
-}
+
+  private:
+    QByteArrayView data_;
+    qsizetype pos_ = 0;
+};
 
 enum class LineKind { Blank, Comment, Section, Entry, Other };
 
@@ -111,14 +117,17 @@ struct Location {
     qsizetype section = -1;    // line of the first matching section header
     qsizetype key = -1;        // line of the first matching key inside it
     qsizetype lastEntry = -1;  // where a new key of that section goes after
+    QByteArrayView keyLine;
 };
 
-Location locate(const std::vector<QByteArrayView>& lines, const QString& section,
-                const QString& key) {
+// Stops at the key, or at the header after the section: the rest of the file cannot matter.
+Location locate(QByteArrayView body, const QString& section, const QString& key) {
     Location loc;
     NameMatcher sectionMatches(section), keyMatches(key);
-    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
-        const ParsedLine p = parseLine(lines[size_t(i)]);
+    Lines lines(body);
+    QByteArrayView line;
+    for (qsizetype i = 0; lines.next(line); ++i) {
+        const ParsedLine p = parseLine(line);
         if (p.kind == LineKind::Section) {
             if (loc.section >= 0) break;  // only the first occurrence counts
             if (sectionMatches(p.name)) loc.section = loc.lastEntry = i;
@@ -128,18 +137,22 @@ Location locate(const std::vector<QByteArrayView>& lines, const QString& section
         if (p.kind == LineKind::Entry || p.kind == LineKind::Other) loc.lastEntry = i;
         if (p.kind == LineKind::Entry && keyMatches(p.name)) {
             loc.key = i;
+            loc.keyLine = line;
             break;
         }
     }
     return loc;
 }
 
+// The whole file, if it is a settings file at all: a file over the size limit is someone else's
+// (or damaged) and is neither read nor rewritten. One byte more than the limit is asked for
+// rather than trusting the size, which devices and growing files misreport.
 bool readAll(const QString& file, QByteArray& data) {
     if (file.isEmpty()) return false;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    data = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    data = f.read(kMaxFileBytes + 1);
+    return f.error() == QFileDevice::NoError && data.size() <= kMaxFileBytes;
 }
 
 bool validName(const QString& name, bool isKey) {
@@ -160,10 +173,9 @@ QString ReadIniValue(const QString& section, const QString& key, const QString& 
     QByteArrayView body(data);
     if (body.startsWith(kUtf8Bom)) body = body.sliced(kUtf8Bom.size());
 
-    const std::vector<QByteArrayView> lines = splitLines(body);
-    const Location loc = locate(lines, sectionName, keyName);
+    const Location loc = locate(body, sectionName, keyName);
     if (loc.key < 0) return {};
-    QByteArrayView value = parseLine(lines[size_t(loc.key)]).value;
+    QByteArrayView value = parseLine(loc.keyLine).value;
     if (const qsizetype nul = value.indexOf('\0'); nul >= 0) value = value.first(nul);
     value = value.first(gbkPrefixLength(value, kMaxReadBytes));
 
@@ -200,8 +212,7 @@ QString WriteIniValue(const QString& section, const QString& key, const QString&
     const bool bom = body.startsWith(kUtf8Bom);
     if (bom) body = body.sliced(kUtf8Bom.size());
 
-    const std::vector<QByteArrayView> lines = splitLines(body);
-    const Location loc = locate(lines, sectionName, keyName);
+    const Location loc = locate(body, sectionName, keyName);
     auto entryLine = [&](QByteArrayView name) {
         return name.toByteArray() + '=' + valueBytes + "\r\n";
     };
@@ -209,22 +220,30 @@ QString WriteIniValue(const QString& section, const QString& key, const QString&
     QByteArray out;
     out.reserve(old.size() + valueBytes.size() + sectionBytes.size() + keyBytes.size() + 16);
     if (bom) out.append(kUtf8Bom);
-    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
+    Lines lines(body);
+    QByteArrayView line;
+    bool endsBlank = true;
+    for (qsizetype i = 0; lines.next(line); ++i) {
+        endsBlank = trimBlanks(line).isEmpty();
         if (i == loc.key) {
             // Keep the spelling of the existing key name.
-            out += entryLine(parseLine(lines[size_t(i)]).name);
+            out += entryLine(parseLine(line).name);
             continue;
         }
-        out.append(lines[size_t(i)]).append("\r\n");
+        out.append(line).append("\r\n");
         if (i == loc.lastEntry && loc.key < 0) out += entryLine(keyBytes);
     }
     if (loc.section < 0) {
-        if (!lines.empty() && !trimBlanks(lines.back()).isEmpty()) out += "\r\n";
+        if (!endsBlank) out += "\r\n";
         out += "[" + sectionBytes + "]\r\n" + entryLine(keyBytes);
     }
+    // A file the reader would refuse is not written: the old one stays readable.
+    if (out.size() > kMaxFileBytes) return {};
 
     QSaveFile save(file);
     if (!save.open(QIODevice::WriteOnly)) return {};
+    // The replacement is made owner-only before it takes the name, whatever the old file's mode.
+    save.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (save.write(out) != out.size()) {
         save.cancelWriting();
         return {};

@@ -7,7 +7,8 @@ namespace vantorel {
 // A small reader/writer of "[Section]" / "key=value" settings files that keeps the limits of the
 // Windows profile calls the program was written against, so stored settings behave the same:
 // names match case-insensitively, the first section and the first key of a name win, the file is
-// GBK text with CRLF line ends.
+// GBK text with CRLF line ends. A file over 1 MiB is not taken for a settings file: it reads as
+// empty and is never rewritten. A written file is readable by its owner only.
 
 // The value, or "" when the file, section or key is missing or the file cannot be read. At most
 // 127 bytes of the stored value are used (a character cut in half is dropped); leading and

@@ -11,7 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 using vantorel::SystemRow;
 using vantorel::qt::SqliteDatabase;
@@ -28,6 +33,10 @@ const char* const kSchema =
 class SqliteDatabaseTest : public ::testing::Test {
   protected:
     QString dbPath() const { return dir_.filePath(vantorel::qt::kDatabaseFileName); }
+    unsigned mode() const {
+        struct stat st {};
+        return ::stat(QFile::encodeName(dbPath()).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
 
     // Writes QsDate.db with the given SQL, as another program would.
     void makeDb(const std::string& sql) {
@@ -232,6 +241,155 @@ TEST_F(SqliteDatabaseTest, ReadOnlyFileIsReadButNotWritten) {
         EXPECT_FALSE(db_.saveLogin("No", "", ""));
     }
     EXPECT_EQ(rows("select * from System"), std::vector<std::string>{"Yes|u|p"});
+    EXPECT_EQ(mode(), 0444u) << "a file opened for reading keeps its mode";
+}
+
+// Another program's connection to the same file, holding a lock until released.
+class LockHolder {
+  public:
+    LockHolder(const QString& path, const char* begin) {
+        sqlite3_open(QFile::encodeName(path).constData(), &db_);
+        locked_ = sqlite3_exec(db_, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~LockHolder() {
+        release();
+        sqlite3_close(db_);
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    bool locked() const { return locked_; }
+    void release() {
+        if (locked_) sqlite3_exec(db_, "rollback", nullptr, nullptr, nullptr);
+        locked_ = false;
+    }
+    // The first [System] row as the holder sees it.
+    std::string login() const {
+        std::string out;
+        sqlite3_exec(
+            db_, "select AutoLogin || '|' || UserName from System order by rowid limit 1",
+            [](void* text, int, char** values, char**) {
+                *static_cast<std::string*>(text) = values[0] ? values[0] : "<null>";
+                return 0;
+            },
+            &out, nullptr);
+        return out;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+    bool locked_ = false;
+};
+
+// Holds a lock from another thread for a moment that ends while the adapter still waits.
+class BriefLock {
+  public:
+    BriefLock(const QString& path, const char* begin)
+        : thread_([this, path, begin] {
+              LockHolder holder(path, begin);
+              locked_.set_value(holder.locked());
+              std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          }) {}
+    ~BriefLock() { thread_.join(); }
+    bool locked() { return locked_.get_future().get(); }
+
+  private:
+    std::promise<bool> locked_;
+    std::thread thread_;
+};
+
+// "begin exclusive" is another program in the middle of writing (nobody may read);
+// "begin immediate" one that is about to write (reading goes on, writing waits).
+TEST_F(SqliteDatabaseTest, ALockAtStartUpIsWaitedForAndTheDatabaseOpenedOnItsNextUse) {
+    const std::string data = std::string(kSchema) +
+                             "insert into System values ('Yes', 'old', 'p');"
+                             "insert into SearchList values ('sh600000', 'A');"
+                             "insert into QzSj values ('sh600000', 'A');";
+    for (const char* begin : {"begin exclusive", "begin immediate"}) {
+        SCOPED_TRACE(begin);
+        makeDb(data);
+        const bool readersBlocked = std::string(begin) == "begin exclusive";
+
+        // Released while start-up waits: nothing is lost.
+        {
+            SqliteDatabase db;
+            BriefLock lock(dbPath(), begin);
+            ASSERT_TRUE(lock.locked());
+            ASSERT_TRUE(db.open(dir_.path()));
+            EXPECT_EQ(db.readSystem()->userName, "old");
+            EXPECT_EQ(ids(db.favourites()), std::vector<std::string>{"sh600000"});
+        }
+
+        // Held across the whole start-up and a login: the start-up comes up without the
+        // database (or with it, when only writing is blocked); once the lock is gone the next
+        // use finds the database and the login is saved.
+        SqliteDatabase db(100);
+        LockHolder lock(dbPath(), begin);
+        ASSERT_TRUE(lock.locked());
+        EXPECT_EQ(db.open(dir_.path()), !readersBlocked);
+        EXPECT_EQ(db.readSystem().has_value(), !readersBlocked);
+        EXPECT_EQ(db.favourites().size(), readersBlocked ? 0u : 1u);
+        EXPECT_EQ(db.search("600", 10).total, readersBlocked ? 0 : 1);
+        EXPECT_FALSE(db.saveLogin("No", "", "first"));
+        EXPECT_FALSE(db.saveLogin("No", "", "new"));
+        EXPECT_EQ(lock.login(), "Yes|old") << "the saved login stays as it was";
+        lock.release();
+        EXPECT_EQ(db.search("600", 10).total, 1);
+        EXPECT_EQ(ids(db.favourites()), std::vector<std::string>{"sh600000"});
+        EXPECT_EQ(rows("select AutoLogin, UserName from System"),
+                  std::vector<std::string>{"No|new"})
+            << "the latest login went in once the lock was gone";
+    }
+}
+
+TEST_F(SqliteDatabaseTest, ASaveThatMeetsALockWaitsAndLeavesTheRowWholeIfItCannot) {
+    makeDb(std::string(kSchema) + "insert into System values ('Yes', 'old', 'p');");
+    for (const char* begin : {"begin exclusive", "begin immediate"}) {
+        SCOPED_TRACE(begin);
+        {
+            SqliteDatabase db;
+            ASSERT_TRUE(db.open(dir_.path()));
+            BriefLock lock(dbPath(), begin);
+            ASSERT_TRUE(lock.locked());
+            EXPECT_TRUE(db.saveLogin("No", "", "waited"));
+        }
+        EXPECT_EQ(rows("select AutoLogin, UserName from System"),
+                  std::vector<std::string>{"No|waited"});
+
+        SqliteDatabase db(100);
+        ASSERT_TRUE(db.open(dir_.path()));
+        {
+            LockHolder lock(dbPath(), begin);
+            ASSERT_TRUE(lock.locked());
+            EXPECT_FALSE(db.saveLogin("Yes", "digest", "blocked"));
+            db.favourites();  // still locked: the login keeps waiting
+            EXPECT_EQ(lock.login(), "No|waited");
+        }
+        EXPECT_EQ(rows("select AutoLogin, UserName, PassWord from System"),
+                  std::vector<std::string>{"No|waited|"})
+            << "nothing half-written";
+        db.favourites();
+        EXPECT_EQ(rows("select AutoLogin, UserName, PassWord from System"),
+                  std::vector<std::string>{"Yes|blocked|digest"});
+    }
+}
+
+TEST_F(SqliteDatabaseTest, AFileOpenedForWritingIsMadeReadableByItsOwnerOnly) {
+    auto mode = [this] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(dbPath()).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    makeDb(kSchema);
+    ::chmod(QFile::encodeName(dbPath()).constData(), 0644);
+    ASSERT_TRUE(db_.open(dir_.path()));
+    EXPECT_EQ(mode(), 0600u);
+
+    // Another user's file keeps the mode its owner gave it.
+    if (::geteuid() != 0) GTEST_SKIP() << "cannot give a file to another user here";
+    ASSERT_EQ(::chown(QFile::encodeName(dbPath()).constData(), 65534, 65534), 0);
+    ::chmod(QFile::encodeName(dbPath()).constData(), 0664);
+    ASSERT_TRUE(db_.open(dir_.path()));
+    EXPECT_EQ(mode(), 0664u);
 }
 
 // The database the build ships beside the program.

@@ -4,12 +4,16 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 
 using vantorel::qt::DeferredWebView;
 using vantorel::qt::HiddenWebView;
@@ -17,14 +21,16 @@ using vantorel::qt::QtWebViewFactory;
 
 namespace {
 
-// A loopback HTTP/1.0 server. Each request target is looked up in `routes`; a route answering
-// with an empty response holds the connection open until release().
+// A loopback HTTP/1.0 server. Each request target is looked up in `streams`, then in `routes`;
+// a route answering with an empty response holds the connection open (in `held`), a stream is
+// handed the connection to write to as it likes.
 class TinyHttp : public QObject {
   public:
     TinyHttp() {
         server_.listen(QHostAddress::LocalHost, 0);
         connect(&server_, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* s = server_.nextPendingConnection()) {
+                sockets_.emplace_back(s);
                 connect(s, &QTcpSocket::readyRead, this, [this, s] { read(s); });
                 connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
             }
@@ -34,6 +40,7 @@ class TinyHttp : public QObject {
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
 
     std::map<QByteArray, std::function<QByteArray()>> routes;
+    std::map<QByteArray, std::function<void(QTcpSocket*)>> streams;
     std::vector<QByteArray> targets;  // every request target in arrival order, as sent
     std::map<QByteArray, QPointer<QTcpSocket>> held;
 
@@ -47,6 +54,13 @@ class TinyHttp : public QObject {
                "\r\nConnection: close\r\n\r\n" + body;
     }
 
+    // Connections the client has not closed yet.
+    int openConnections() const {
+        return int(std::count_if(sockets_.begin(), sockets_.end(), [](const auto& s) {
+            return s && s->state() == QTcpSocket::ConnectedState;
+        }));
+    }
+
   private:
     void read(QTcpSocket* s) {
         QByteArray& buf = buffers_[s];
@@ -56,6 +70,11 @@ class TinyHttp : public QObject {
         buf.clear();
         targets.push_back(target);
         const QByteArray path = target.split('?').value(0);
+        if (const auto stream = streams.find(path); stream != streams.end()) {
+            held[path] = s;
+            stream->second(s);
+            return;
+        }
         const auto route = routes.find(path);
         const QByteArray answer =
             route == routes.end() ? page("404 Not Found", "missing") : route->second();
@@ -69,10 +88,38 @@ class TinyHttp : public QObject {
 
     QTcpServer server_;
     std::map<QTcpSocket*, QByteArray> buffers_;
+    std::vector<QPointer<QTcpSocket>> sockets_;
 };
 
 bool waitForLoad(QSignalSpy& spy) {
     return spy.count() > 0 || spy.wait(10000);
+}
+
+// Writes `first`, then keeps the connection's send buffer topped up with `next()` until `total`
+// more bytes have been queued (for good when `total` is negative). Counts what was queued.
+std::shared_ptr<qint64> pour(QTcpSocket* s, const QByteArray& first,
+                             std::function<QByteArray()> next, qint64 total) {
+    auto queued = std::make_shared<qint64>(0);
+    s->write(first);
+    auto topUp = [s, next, total, queued] {
+        while (s->state() == QTcpSocket::ConnectedState && s->bytesToWrite() < 256 * 1024 &&
+               (total < 0 || *queued < total)) {
+            const QByteArray chunk = next();
+            *queued += chunk.size();
+            s->write(chunk);
+        }
+    };
+    QObject::connect(s, &QTcpSocket::bytesWritten, s, topUp);
+    topUp();
+    return queued;
+}
+
+// Loads `url` and returns whether it brought a new document.
+std::optional<bool> load(HiddenWebView& web, const QString& url) {
+    QSignalSpy loaded(&web, &HiddenWebView::loadFinished);
+    web.navigate(url);
+    if (!waitForLoad(loaded)) return std::nullopt;
+    return loaded.takeFirst().at(0).toBool();
 }
 
 }  // namespace
@@ -126,6 +173,17 @@ TEST(HiddenWebView, BlankErrorsAndUnreachableAddresses) {
     EXPECT_EQ(loaded.takeFirst().at(0).toBool(), false);
     EXPECT_EQ(web.documentUrl(), http.base() + "/nothing?q=1");
 
+    // Neither does an answer that is not HTTP or stops before its head is complete.
+    http.routes["/garbage"] = [] { return QByteArray("SSH-2.0-x\r\n\r\n"); };
+    http.routes["/cut"] = [] { return QByteArray("HTTP/1.1 302 Found\r\nLocation: /x"); };
+    for (const char* path : {"/garbage", "/cut"}) {
+        loaded.clear();
+        web.navigate(http.base() + path);
+        ASSERT_TRUE(waitForLoad(loaded)) << path;
+        EXPECT_EQ(loaded.takeFirst().at(0).toBool(), false) << path;
+    }
+    EXPECT_EQ(web.documentUrl(), http.base() + "/nothing?q=1");
+
     // Nonsense addresses are ignored the same way.
     loaded.clear();
     web.navigate(QStringLiteral("::not a url"));
@@ -163,6 +221,118 @@ TEST(HiddenWebView, ANewNavigationReplacesOneStillWaiting) {
     EXPECT_EQ(loaded.count(), 1);
     EXPECT_EQ(std::count(http.targets.begin(), http.targets.end(), QByteArray("/late?a")), 0)
         << "the abandoned request's redirect was never followed";
+}
+
+TEST(HiddenWebView, RedirectsOnlyWithinTheAddressFirstAskedFor) {
+    TinyHttp http, elsewhere;
+    elsewhere.routes["/SendG"] = [] { return TinyHttp::page("200 OK", "elsewhere"); };
+    http.routes["/SendG"] = [] { return TinyHttp::page("200 OK", "ok"); };
+    const QByteArray port = QByteArray::number(QUrl(http.base()).port());
+    const struct {
+        const char* what;
+        QByteArray location;
+        bool followed;
+    } cases[] = {
+        {"relative", "SendG?rel", true},
+        {"absolute, same origin", "http://127.0.0.1:" + port + "/SendG?abs", true},
+        {"another port", elsewhere.base().toUtf8() + "/SendG?x", false},
+        {"another host", "http://localhost:" + port + "/SendG?x", false},
+        {"another scheme", "https://127.0.0.1:" + port + "/SendG?x", false},
+        {"not HTTP", "ftp://127.0.0.1:" + port + "/SendG?x", false},
+        {"no address", "http://", false},
+    };
+    HiddenWebView web;
+    for (const auto& c : cases) {
+        ASSERT_EQ(load(web, http.base() + "/SendG?before"), true);
+        http.routes["/ask"] = [&] { return TinyHttp::redirect(c.location); };
+        EXPECT_EQ(load(web, http.base() + "/ask"), c.followed) << c.what;
+        if (c.followed)
+            EXPECT_EQ(web.documentUrl().toStdString(),
+                      QUrl(http.base() + "/").resolved(QUrl(c.location)).toString().toStdString())
+                << c.what;
+        else
+            EXPECT_EQ(web.documentUrl().toStdString(),
+                      QString(http.base() + "/SendG?before").toStdString())
+                << c.what;
+    }
+    EXPECT_TRUE(elsewhere.targets.empty());
+
+    // A redirect loop on the service itself ends too.
+    http.routes["/loop"] = [] { return TinyHttp::redirect("/loop"); };
+    http.targets.clear();
+    EXPECT_EQ(load(web, http.base() + "/loop"), false);
+    EXPECT_EQ(http.targets.size(), size_t(HiddenWebView::kMaxRedirects + 1));
+    EXPECT_EQ(load(web, http.base() + "/SendG?after"), true);
+    EXPECT_EQ(web.documentUrl().toStdString(), QString(http.base() + "/SendG?after").toStdString());
+}
+
+// Only the head of an answer is read: a huge body is neither waited for nor kept, so the
+// document is there as soon as the head is, and the connection is closed.
+TEST(HiddenWebView, AnAnswerEndsAtItsHeadWhateverItsBody) {
+    constexpr qint64 kBody = 50 * 1024 * 1024;
+    const auto body = [filler = QByteArray(1 << 20, 'b')] { return filler; };
+    const struct {
+        const char* what;
+        QByteArray head;
+        const char* answer;
+    } cases[] = {
+        {"page", "HTTP/1.1 200 OK\r\nContent-Length: 52428800\r\n\r\n", "/huge?p"},
+        {"redirect", "HTTP/1.1 302 Found\r\nLocation: /SendG?r\r\nContent-Length: 52428800\r\n\r\n",
+         "/SendG?r"},
+        {"interim answer first",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 52428800\r\n\r\n",
+         "/huge?p"},
+    };
+    for (const auto& c : cases) {
+        TinyHttp http;
+        std::shared_ptr<qint64> queued;
+        http.streams["/huge"] = [&](QTcpSocket* s) { queued = pour(s, c.head, body, kBody); };
+        http.routes["/SendG"] = [] { return TinyHttp::page("200 OK", "ok"); };
+        HiddenWebView web;
+        EXPECT_EQ(load(web, http.base() + "/huge?p"), true) << c.what;
+        EXPECT_EQ(web.documentUrl().toStdString(), QString(http.base() + c.answer).toStdString())
+            << c.what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return http.openConnections() == 0; }, 10000)) << c.what;
+        ASSERT_TRUE(queued);
+        EXPECT_LT(*queued, kBody) << c.what << ": the body was read to its end";
+        EXPECT_EQ(load(web, http.base() + "/SendG?next"), true) << c.what;
+    }
+}
+
+// A server that never ends its response head cannot hold the browser: a flood of header lines
+// ends the load at the head's limit, a trickle lasts until the next query replaces it, and that
+// query goes out and is answered either way.
+TEST(HiddenWebView, AnEndlessResponseHeadNeverBlocksTheNextQuery) {
+    TinyHttp http;
+    http.routes["/SendG"] = [] { return TinyHttp::page("200 OK", "ok"); };
+    const auto lines = [] { return QByteArray("X-Filler: aaaa\r\n").repeated(4096); };
+    http.streams["/flood"] = [&](QTcpSocket* s) { pour(s, "HTTP/1.1 200 OK\r\n", lines, -1); };
+    int trickled = 0;
+    http.streams["/trickle"] = [&](QTcpSocket* s) {
+        auto* timer = new QTimer(s);
+        QObject::connect(timer, &QTimer::timeout, s, [s, &trickled] {
+            const QByteArray head = "HTTP/1.1 200 OK\r\nX-Slow: ";
+            s->write(trickled < head.size() ? head.mid(trickled, 1) : "x");
+            ++trickled;
+        });
+        timer->start(1);
+    };
+    HiddenWebView web;
+    EXPECT_EQ(load(web, http.base() + "/flood"), false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return http.openConnections() == 0; }, 10000));
+    EXPECT_EQ(load(web, http.base() + "/SendG?1"), true);
+
+    // More replaced loads than a client's connections per server.
+    QSignalSpy loaded(&web, &HiddenWebView::loadFinished);
+    for (int i = 0; i < 8; ++i) {
+        trickled = 0;
+        web.navigate(http.base() + "/trickle");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return trickled > 3; }, 10000)) << i;
+    }
+    EXPECT_EQ(load(web, http.base() + "/SendG?2"), true);
+    EXPECT_EQ(web.documentUrl().toStdString(), QString(http.base() + "/SendG?2").toStdString());
+    EXPECT_EQ(loaded.count(), 1) << "replaced loads end silently";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return http.openConnections() == 0; }, 10000));
 }
 
 TEST(WebViewFactory, OnlyWebBrowser1IsHiddenAndTheOthersAreFoundAgain) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using vantorel::ReadIniValue;
@@ -98,7 +99,7 @@ TEST_F(IniFileTest, CorruptFilesAreSurvivedAndStillWritable) {
     QByteArray garbage(64 * 1024, '\0');
     QRandomGenerator rng(42);
     for (char& c : garbage) c = char(rng.bounded(256));
-    const QByteArray hugeLine = "[S]\r\nk" + QByteArray(10 * 1024 * 1024, 'v');
+    const QByteArray hugeLine = "[S]\r\nk" + QByteArray(512 * 1024, 'v');
     const QByteArray inputs[] = {garbage, QByteArray(4096, '\0'), hugeLine,
                                  "[S\r\n[\r\n]\r\n=\r\n==\r\n[S]]\r\n"};
     for (const QByteArray& input : inputs) {
@@ -110,6 +111,59 @@ TEST_F(IniFileTest, CorruptFilesAreSurvivedAndStillWritable) {
     put(hugeLine);
     WriteIniValue("S", "k", "ok", path());
     EXPECT_EQ(get(), hugeLine + "\r\nk=ok\r\n");
+}
+
+// Whatever a file over 1 MiB is, it is not the program's settings: it is neither read nor
+// replaced, and the program's own writes never make one.
+TEST_F(IniFileTest, AFileOverOneMebibyteIsNeitherReadNorRewritten) {
+    constexpr qsizetype kLimit = 1024 * 1024;
+    const QByteArray tail = "[WindowMove]\r\nMainTop=1200\r\n";
+    auto padded = [&](qsizetype size) {
+        const qsizetype pad = size - tail.size();
+        return QByteArray("\r\n").repeated(pad / 2) + QByteArray(pad % 2, '\n') + tail;
+    };
+    const struct {
+        const char* what;
+        QByteArray file;
+        bool settings;
+    } cases[] = {
+        {"exactly the limit", padded(kLimit), true},
+        {"one byte over", padded(kLimit + 1), false},
+        {"line breaks, 8 MiB", padded(8 * kLimit), false},
+        {"one long line, 2 MiB", "[WindowMove]\r\nMainTop=1200\r\nx=" + QByteArray(2 * kLimit, 'x'),
+         false},
+    };
+    for (const auto& c : cases) {
+        put(c.file);
+        EXPECT_EQ(ReadIniValue("WindowMove", "MainTop", path()), c.settings ? "1200" : "")
+            << c.what;
+        WriteIniValue("WindowMove", "MainTop", "9999", path());  // the size stays the same
+        if (c.settings)
+            EXPECT_EQ(ReadIniValue("WindowMove", "MainTop", path()), "9999") << c.what;
+        else
+            EXPECT_TRUE(get() == c.file) << c.what << ": the file was rewritten";
+    }
+
+    // Line ends become CRLF: 600 KiB of bare line breaks would come out at 1.2 MiB.
+    const QByteArray lf = QByteArray(600 * 1024, '\n') + tail;
+    put(lf);
+    EXPECT_EQ(ReadIniValue("WindowMove", "MainTop", path()), "1200");
+    WriteIniValue("WindowMove", "MainTop", "-75", path());
+    EXPECT_TRUE(get() == lf);
+    EXPECT_EQ(ReadIniValue("WindowMove", "MainTop", path()), "1200");
+}
+
+TEST_F(IniFileTest, AWrittenFileIsReadableByItsOwnerOnly) {
+    auto mode = [this] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path()).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    WriteIniValue("S", "k", "new", path());
+    EXPECT_EQ(mode(), 0600u);
+    ::chmod(QFile::encodeName(path()).constData(), 0644);
+    WriteIniValue("S", "k", "again", path());
+    EXPECT_EQ(mode(), 0600u);
+    EXPECT_EQ(ReadIniValue("S", "k", path()), "again");
 }
 
 TEST_F(IniFileTest, WrittenTextReadsBackExactly) {

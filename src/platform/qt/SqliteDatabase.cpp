@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vantorel::qt {
 
@@ -14,7 +16,8 @@ namespace {
 class Statement {
   public:
     Statement(sqlite3* db, const char* sql) {
-        if (db && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+        prepared_ = db ? sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) : SQLITE_MISUSE;
+        if (prepared_ != SQLITE_OK) {
             sqlite3_finalize(stmt_);
             stmt_ = nullptr;
         }
@@ -32,6 +35,8 @@ class Statement {
                                  int(utf8.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     }
     int step() { return sqlite3_step(stmt_); }
+    // The first step's result, or why the statement could not be prepared (a lock, too).
+    int start() { return stmt_ ? step() : prepared_; }
 
     std::optional<QString> text(int column) const {
         if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
@@ -42,7 +47,21 @@ class Statement {
 
   private:
     sqlite3_stmt* stmt_ = nullptr;
+    int prepared_ = SQLITE_OK;
 };
+
+bool isLock(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+// The saved login lives in this file; it is nobody else's business. A file of another owner is
+// left as that owner set it.
+void restrictToOwner(const QByteArray& path) {
+    struct stat st {};
+    if (::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        (st.st_mode & 07777) != (S_IRUSR | S_IWUSR))
+        ::chmod(path.constData(), S_IRUSR | S_IWUSR);
+}
 
 }  // namespace
 
@@ -62,11 +81,20 @@ bool SqliteDatabase::exec(const char* sql) {
 
 bool SqliteDatabase::open(const QString& appDir) {
     close();
+    path_.clear();
+    reopen_ = waitedInVain_ = false;
+    unsaved_.reset();
     const QString path = QDir(appDir).filePath(QString::fromLatin1(kDatabaseFileName));
     // SQLite would treat an empty file name as a private temporary database.
     if (appDir.isEmpty() || !QFileInfo(path).isFile()) return false;
-    const QByteArray name = QFile::encodeName(path);
+    path_ = path;
+    return openFile(lockWaitMs_);
+}
 
+bool SqliteDatabase::openFile(int waitMs) {
+    close();
+    reopen_ = false;
+    const QByteArray name = QFile::encodeName(path_);
     auto attempt = [&](int flags) {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(name.constData(), &db, flags, nullptr) == SQLITE_OK) {
@@ -76,25 +104,48 @@ bool SqliteDatabase::open(const QString& appDir) {
         sqlite3_close_v2(db);
         return false;
     };
-    if (!attempt(SQLITE_OPEN_READWRITE)) {
-        if (!attempt(SQLITE_OPEN_READONLY)) return false;
-    }
+    if (!attempt(SQLITE_OPEN_READWRITE) && !attempt(SQLITE_OPEN_READONLY)) return false;
     readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
-    // Another copy of the program may hold a write lock for a moment.
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, waitMs);
 
-    // Opening is lazy: a file of another kind only shows on the first real read.
-    Statement probe(db_, "select count(*) from sqlite_master");
-    if (!probe || probe.step() != SQLITE_ROW) {
+    // Opening is lazy: a file of another kind, or a lock, only shows on the first real read.
+    const int rc = Statement(db_, "select count(*) from sqlite_master").start();
+    if (rc != SQLITE_ROW) {
         close();
+        if (isLock(rc)) reopen_ = waitedInVain_ = true;
         return false;
     }
+    waitedInVain_ = false;
+    if (!readOnly_) restrictToOwner(name);
     return true;
 }
 
+bool SqliteDatabase::ready(Access access) {
+    const int waitMs = access == Access::Write || !waitedInVain_ ? lockWaitMs_ : 0;
+    if (!db_ && (!reopen_ || !openFile(waitMs))) return false;
+    if (unsaved_ && !readOnly_) {
+        // Without a pause: if the lock is still there, the login waits for another use.
+        sqlite3_busy_timeout(db_, 0);
+        const int rc = writeLogin(*unsaved_);
+        if (!isLock(rc)) unsaved_.reset();
+    }
+    sqlite3_busy_timeout(db_, waitMs);
+    return true;
+}
+
+void SqliteDatabase::readEnded(int rc) {
+    if (isLock(rc))
+        waitedInVain_ = true;
+    else if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+        waitedInVain_ = false;
+}
+
 std::optional<SystemRow> SqliteDatabase::readSystem() {
+    if (!ready(Access::Read)) return std::nullopt;
     Statement q(db_, "select AutoLogin, UserName, PassWord from [System] order by rowid limit 1");
-    if (!q || q.step() != SQLITE_ROW) return std::nullopt;
+    const int rc = q.start();
+    readEnded(rc);
+    if (rc != SQLITE_ROW) return std::nullopt;
     SystemRow row;
     row.autoLogin = q.textOrEmpty(0);
     row.userName = q.text(1);
@@ -104,47 +155,63 @@ std::optional<SystemRow> SqliteDatabase::readSystem() {
 
 bool SqliteDatabase::saveLogin(const QString& autoLogin, const QString& passWord,
                                const QString& userName) {
-    if (!db_ || readOnly_) return false;
-    if (!exec("begin immediate")) return false;
-    bool ok = false;
-    {
-        Statement update(db_,
-                         "update [System] set AutoLogin = ?1, PassWord = ?2, UserName = ?3 "
-                         "where rowid = (select rowid from [System] order by rowid limit 1)");
-        ok = update && update.bind(1, autoLogin) && update.bind(2, passWord) &&
-             update.bind(3, userName) && update.step() == SQLITE_DONE;
+    const Login login{autoLogin, passWord, userName};
+    unsaved_.reset();  // the newest login replaces one still waiting
+    if (!ready(Access::Write)) {
+        if (reopen_) unsaved_ = login;
+        return false;
     }
-    if (ok && sqlite3_changes(db_) == 0) {
-        Statement insert(
-            db_, "insert into [System] (AutoLogin, PassWord, UserName) values (?1, ?2, ?3)");
-        ok = insert && insert.bind(1, autoLogin) && insert.bind(2, passWord) &&
-             insert.bind(3, userName) && insert.step() == SQLITE_DONE;
-    }
-    if (ok && exec("commit")) return true;
-    exec("rollback");
-    return false;
+    if (readOnly_) return false;
+    const int rc = writeLogin(login);
+    if (isLock(rc)) unsaved_ = login;
+    return rc == SQLITE_OK;
+}
+
+// One transaction: the row changes completely or not at all.
+int SqliteDatabase::writeLogin(const Login& login) {
+    int rc = sqlite3_exec(db_, "begin immediate", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    auto write = [&](const char* sql) {
+        Statement s(db_, sql);
+        if (s &&
+            !(s.bind(1, login.autoLogin) && s.bind(2, login.passWord) && s.bind(3, login.userName)))
+            return SQLITE_ERROR;
+        return s.start();
+    };
+    rc = write(
+        "update [System] set AutoLogin = ?1, PassWord = ?2, UserName = ?3 "
+        "where rowid = (select rowid from [System] order by rowid limit 1)");
+    if (rc == SQLITE_DONE && sqlite3_changes(db_) == 0)
+        rc = write("insert into [System] (AutoLogin, PassWord, UserName) values (?1, ?2, ?3)");
+    if (rc == SQLITE_DONE) rc = sqlite3_exec(db_, "commit", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) exec("rollback");
+    return rc;
 }
 
 std::vector<StockRow> SqliteDatabase::favourites() {
     std::vector<StockRow> rows;
+    if (!ready(Access::Read)) return rows;
     Statement q(db_, "select GpID, GpName from [SearchList]");
-    if (!q) return rows;
-    while (q.step() == SQLITE_ROW) rows.push_back({q.textOrEmpty(0), q.textOrEmpty(1)});
+    int rc = q.start();
+    for (; rc == SQLITE_ROW; rc = q.step()) rows.push_back({q.textOrEmpty(0), q.textOrEmpty(1)});
+    readEnded(rc);
     return rows;
 }
 
 SearchResult SqliteDatabase::search(const QString& text, int limit) {
     SearchResult result;
+    if (!ready(Access::Read)) return result;
     // The text is a LIKE pattern on purpose: "%" and "_" in it are wildcards.
     Statement q(db_,
                 "select GpID, GpName from [QzSj] "
                 "where GpID like '%' || ?1 || '%' or GpName like '%' || ?1 || '%'");
-    if (!q || !q.bind(1, text)) return result;
-    int rc;
-    while ((rc = q.step()) == SQLITE_ROW) {
+    if (q && !q.bind(1, text)) return result;
+    int rc = q.start();
+    for (; rc == SQLITE_ROW; rc = q.step()) {
         if (result.total < limit) result.rows.push_back({q.textOrEmpty(0), q.textOrEmpty(1)});
         ++result.total;
     }
+    readEnded(rc);
     // A failed scan (pattern too long, damaged page) reports nothing rather than half a count.
     if (rc != SQLITE_DONE) result = {};
     return result;

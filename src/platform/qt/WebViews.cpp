@@ -1,9 +1,10 @@
 #include "platform/qt/WebViews.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QSslSocket>
+#include <QTcpSocket>
 #include <QWebEngineView>
+
+#include <algorithm>
 
 namespace vantorel::qt {
 
@@ -26,63 +27,204 @@ QUrl requestUrl(const QString& text) {
 
 // ---- HiddenWebView ---------------------------------------------------------------------------
 
-HiddenWebView::HiddenWebView(QObject* parent)
-    : QObject(parent), network_(new QNetworkAccessManager(this)) {
-    network_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+namespace {
+
+struct ResponseHead {
+    int status = -1;  // -1: not an HTTP response
+    QByteArray location;
+};
+
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-HiddenWebView::~HiddenWebView() {
-    if (pending_) {
-        pending_->disconnect(this);
-        pending_->abort();
+// Offset just past the blank line that ends a response head, or -1. Bare "\n" line ends count
+// too, as browsers accept them.
+qsizetype headEnd(QByteArrayView data, qsizetype from) {
+    for (qsizetype i = data.indexOf('\n', from); i >= 0; i = data.indexOf('\n', i + 1)) {
+        if (i + 1 < data.size() && data[i + 1] == '\n') return i + 2;
+        if (i + 2 < data.size() && data[i + 1] == '\r' && data[i + 2] == '\n') return i + 3;
     }
+    return -1;
+}
+
+ResponseHead parseHead(QByteArrayView head) {
+    ResponseHead parsed;
+    qsizetype pos = 0;
+    bool statusLine = true;
+    while (pos < head.size()) {
+        qsizetype eol = head.indexOf('\n', pos);
+        if (eol < 0) eol = head.size();
+        QByteArrayView line = head.sliced(pos, eol - pos);
+        pos = eol + 1;
+        if (line.endsWith('\r')) line.chop(1);
+        if (statusLine) {
+            statusLine = false;
+            // "HTTP/1.1 302 Found": the version, then exactly three digits.
+            const qsizetype space = line.indexOf(' ');
+            if (!line.startsWith("HTTP/") || space < 0) return {};
+            const QByteArrayView code = line.sliced(space + 1);
+            if (code.size() < 3 || (code.size() > 3 && code[3] != ' ')) return {};
+            int status = 0;
+            for (char c : code.first(3)) {
+                if (c < '0' || c > '9') return {};
+                status = status * 10 + (c - '0');
+            }
+            parsed.status = status;
+            continue;
+        }
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && parsed.location.isNull() &&
+            line.first(colon).trimmed().compare("Location", Qt::CaseInsensitive) == 0)
+            parsed.location = line.sliced(colon + 1).trimmed().toByteArray();
+    }
+    return parsed;
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    const int defaultPort = a.scheme() == QLatin1String("https") ? 443 : 80;
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(defaultPort) == b.port(defaultPort);
+}
+
+}  // namespace
+
+HiddenWebView::HiddenWebView(QObject* parent) : QObject(parent) {}
+
+HiddenWebView::~HiddenWebView() {
+    dropConnection();
 }
 
 void HiddenWebView::navigate(const QString& url) {
-    if (pending_) {
-        // Only the latest address counts; its predecessor's answer must never show.
-        QNetworkReply* old = pending_;
-        pending_ = nullptr;
-        old->disconnect(this);
-        old->abort();
-        old->deleteLater();
-    }
+    // Only the latest address counts; its predecessor's answer must never show.
+    dropConnection();
     if (url.trimmed().compare(kBlank, Qt::CaseInsensitive) == 0) {
         document_ = kBlank;
         emit loadFinished(true);
         return;
     }
     const QUrl target = requestUrl(url);
-    const QString scheme = target.scheme().toLower();
-    if (!target.isValid() ||
+    const QString scheme = target.scheme();
+    if (!target.isValid() || target.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         emit loadFinished(false);  // nothing a plain HTTP client can load; the old document stays
         return;
     }
-    QNetworkRequest request(target);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply* reply = network_->get(request);
-    pending_ = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
+    origin_ = target;
+    redirects_ = 0;
+    request(target);
 }
 
-void HiddenWebView::finished(QNetworkReply* reply) {
-    reply->deleteLater();
-    if (reply != pending_) return;
-    pending_ = nullptr;
-    // Any HTTP answer is a document, error statuses included; a connection that never produced
-    // one (refused, reset, timed out, blocked redirect) leaves the previous document in place.
-    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    const auto error = reply->error();
-    if (!answered || error == QNetworkReply::OperationCanceledError ||
-        error == QNetworkReply::InsecureRedirectError ||
-        error == QNetworkReply::TooManyRedirectsError) {
-        emit loadFinished(false);
+void HiddenWebView::request(const QUrl& url) {
+    current_ = url;
+    head_.clear();
+    scanned_ = 0;
+    received_ = 0;
+
+    const bool tls = url.scheme() == QLatin1String("https");
+    if (tls && !QSslSocket::supportsSsl()) {
+        finish(false);
         return;
     }
-    document_ = readableUrl(reply->url());
-    emit loadFinished(true);
+    QTcpSocket* socket = tls ? new QSslSocket(this) : new QTcpSocket(this);
+    socket_ = socket;
+    // Qt stops reading from the connection once this much waits in its buffer.
+    socket->setReadBufferSize(kMaxHeadBytes);
+
+    QByteArray target =
+        url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    if (!target.startsWith('/')) target.prepend('/');
+    const QByteArray host =
+        url.adjusted(QUrl::RemoveUserInfo).authority(QUrl::FullyEncoded).toUtf8();
+    const QByteArray message = "GET " + target + " HTTP/1.1\r\nHost: " + host +
+                               "\r\nAccept: */*\r\nConnection: close\r\n\r\n";
+    auto send = [socket, message] { socket->write(message); };
+
+    connect(socket, &QTcpSocket::readyRead, this, &HiddenWebView::readHead);
+    // Refused, reset, closed before a whole head, or a TLS handshake that failed. What arrived
+    // before the end still counts.
+    auto ended = [this] {
+        readHead();
+        if (socket_) finish(false);
+    };
+    connect(socket, &QTcpSocket::errorOccurred, this, ended);
+    connect(socket, &QTcpSocket::disconnected, this, ended);
+    const quint16 port = quint16(url.port(tls ? 443 : 80));
+    if (tls) {
+        auto* ssl = static_cast<QSslSocket*>(socket);
+        connect(ssl, &QSslSocket::encrypted, this, send);
+        ssl->connectToHostEncrypted(url.host(), port);
+    } else {
+        connect(socket, &QTcpSocket::connected, this, send);
+        socket->connectToHost(url.host(), port);
+    }
+}
+
+void HiddenWebView::readHead() {
+    if (!socket_) return;
+    // Never more than the head's limit is read; the body is left unread and dropped with the
+    // connection.
+    const QByteArray chunk = socket_->read(kMaxHeadBytes + 1 - received_);
+    received_ += chunk.size();
+    head_ += chunk;
+    for (;;) {
+        const qsizetype end = headEnd(head_, scanned_);
+        if (end < 0) {
+            scanned_ = std::max<qsizetype>(0, head_.size() - 2);
+            if (received_ > kMaxHeadBytes) finish(false);
+            return;
+        }
+        const ResponseHead parsed = parseHead(QByteArrayView(head_).first(end));
+        // Interim answers ("100 Continue", "103 Early Hints") precede the real one.
+        if (parsed.status >= 100 && parsed.status < 200 && parsed.status != 101) {
+            head_.remove(0, end);
+            scanned_ = 0;
+            continue;
+        }
+        if (parsed.status < 200) {
+            finish(false);
+            return;
+        }
+        answered(parsed.status, parsed.location);
+        return;
+    }
+}
+
+void HiddenWebView::answered(int status, const QByteArray& location) {
+    // Any HTTP answer is a document, error statuses included.
+    if (!isRedirect(status) || location.isEmpty()) {
+        finish(true);
+        return;
+    }
+    QUrl next = QUrl::fromEncoded(location);
+    if (!next.isValid()) {
+        finish(false);
+        return;
+    }
+    next = current_.resolved(next);
+    // The answer comes from the service itself; a redirect anywhere else is no answer.
+    if (++redirects_ > kMaxRedirects || !sameOrigin(next, origin_)) {
+        finish(false);
+        return;
+    }
+    dropConnection();
+    request(next);
+}
+
+void HiddenWebView::finish(bool newDocument) {
+    dropConnection();
+    if (newDocument) document_ = readableUrl(current_);
+    emit loadFinished(newDocument);
+}
+
+void HiddenWebView::dropConnection() {
+    head_.clear();
+    if (QTcpSocket* socket = socket_) {
+        socket_ = nullptr;
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
 }
 
 // ---- DeferredWebView -------------------------------------------------------------------------

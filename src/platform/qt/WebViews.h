@@ -9,8 +9,7 @@
 #include <memory>
 #include <unordered_map>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class QTcpSocket;
 class QWebEngineView;
 
 namespace vantorel::qt {
@@ -25,9 +24,20 @@ QUrl requestUrl(const QString& text);
 
 // The invisible browser the program only uses to ask the service things: plain HTTP GETs whose
 // final address after redirects is the answer. No page is rendered and no script runs.
+//
+// It talks HTTP itself rather than through QNetworkAccessManager, whose network thread can be kept
+// busy for good by a server that streams an endless response head, so that no later request goes
+// out. Here every load is one socket on the caller's thread: at most a response head's worth of
+// bytes is ever held, no body is read, redirects must stay on the scheme, host and port of the
+// address asked for, and a replaced load's socket is closed at once. A load has no time-out, as
+// the user cancels a query by leaving its page; a silent server holds one socket until then.
 class HiddenWebView : public QObject, public WebView {
     Q_OBJECT
   public:
+    // A response head longer than this (all interim heads included) ends the load.
+    static constexpr qsizetype kMaxHeadBytes = 64 * 1024;
+    static constexpr int kMaxRedirects = 20;
+
     explicit HiddenWebView(QObject* parent = nullptr);
     ~HiddenWebView() override;
 
@@ -40,10 +50,19 @@ class HiddenWebView : public QObject, public WebView {
     void loadFinished(bool newDocument);
 
   private:
-    void finished(QNetworkReply* reply);
+    void request(const QUrl& url);
+    void readHead();
+    void answered(int status, const QByteArray& location);
+    void finish(bool newDocument);
+    void dropConnection();
 
-    QNetworkAccessManager* network_;
-    QPointer<QNetworkReply> pending_;
+    QPointer<QTcpSocket> socket_;
+    QUrl origin_;   // where the load started; redirects may not leave it
+    QUrl current_;  // the address the open socket asks for
+    int redirects_ = 0;
+    QByteArray head_;        // unparsed response bytes
+    qsizetype scanned_ = 0;  // head_ holds no head end before this
+    qsizetype received_ = 0;
     QString document_;
 };
 
