@@ -1,17 +1,16 @@
 #include "app/IniFile.h"
 
+#include "wire/Gbk.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace vantorel {
 
 namespace {
 
-constexpr const char* kEncoding = "GBK";
 constexpr qsizetype kMaxReadBytes = 127;  // the callers' 128-byte buffer less its terminator
 constexpr qsizetype kMaxWriteUnits = 128;
 // Settings files are a few lines; this is room for tens of thousands.
@@ -98,19 +97,16 @@ ParsedLine parseLine(QByteArrayView line) {
 
 class NameMatcher {
   public:
-    explicit NameMatcher(const QString& want)
-        : want_(want), decoder_(kEncoding, QStringConverter::Flag::Stateless) {}
+    explicit NameMatcher(const QString& want) : want_(want) {}
     bool operator()(QByteArrayView raw) {
         // Every GBK character is one or two bytes and decodes to one UTF-16 unit: this skips
         // decoding long lines that cannot match.
         if (raw.size() < want_.size() || raw.size() > want_.size() * 2) return false;
-        const QString name = decoder_.isValid() ? decoder_.decode(raw) : QString::fromLatin1(raw);
-        return name.compare(want_, Qt::CaseInsensitive) == 0;
+        return fromGbk(raw).compare(want_, Qt::CaseInsensitive) == 0;
     }
 
   private:
     QString want_;
-    QStringDecoder decoder_;
 };
 
 struct Location {
@@ -179,8 +175,7 @@ QString ReadIniValue(const QString& section, const QString& key, const QString& 
     if (const qsizetype nul = value.indexOf('\0'); nul >= 0) value = value.first(nul);
     value = value.first(gbkPrefixLength(value, kMaxReadBytes));
 
-    QStringDecoder decoder(kEncoding, QStringConverter::Flag::Stateless);
-    return trimBlanks(decoder.isValid() ? decoder.decode(value) : QString::fromLatin1(value));
+    return trimBlanks(fromGbk(value));
 }
 
 QString WriteIniValue(const QString& section, const QString& key, const QString& value,
@@ -190,8 +185,7 @@ QString WriteIniValue(const QString& section, const QString& key, const QString&
 
     QString stored = value.left(kMaxWriteUnits);
     if (!stored.isEmpty() && stored.back().isHighSurrogate()) stored.chop(1);
-    // A line break would let the value write further keys; the C strings of the original calls
-    // ended at NUL anyway.
+    // A line break would let the value write further keys, and a NUL ends the value anyway.
     for (qsizetype i = 0; i < stored.size(); ++i) {
         if (stored[i] == u'\r' || stored[i] == u'\n' || stored[i] == QChar(0)) {
             stored.truncate(i);
@@ -199,11 +193,9 @@ QString WriteIniValue(const QString& section, const QString& key, const QString&
         }
     }
 
-    QStringEncoder encoder(kEncoding, QStringConverter::Flag::Stateless);
-    if (!encoder.isValid()) return {};
-    const QByteArray sectionBytes = encoder.encode(sectionName);
-    const QByteArray keyBytes = encoder.encode(keyName);
-    const QByteArray valueBytes = encoder.encode(stored);
+    const QByteArray sectionBytes = toGbk(sectionName);
+    const QByteArray keyBytes = toGbk(keyName);
+    const QByteArray valueBytes = toGbk(stored);
 
     QByteArray old;
     // An existing file we cannot read is left alone rather than replaced by a one-key file.

@@ -4,10 +4,10 @@
 
 namespace vantorel {
 
-// A small reader/writer of "[Section]" / "key=value" settings files that keeps the limits of the
-// Windows profile calls the program was written against, so stored settings behave the same:
-// names match case-insensitively, the first section and the first key of a name win, the file is
-// GBK text with CRLF line ends. A file over 1 MiB is not taken for a settings file: it reads as
+// A small reader/writer of "[Section]" / "key=value" settings files with the limits and rules of
+// the Windows profile functions, so a file behaves the same whichever program wrote it: names
+// match case-insensitively, the first section and the first key of a name win, the file is GBK
+// text with CRLF line ends. A file over 1 MiB is not taken for a settings file: it reads as
 // empty and is never rewritten. A written file is readable by its owner only.
 
 // The value, or "" when the file, section or key is missing or the file cannot be read. At most
@@ -17,7 +17,7 @@ QString ReadIniValue(const QString& section, const QString& key, const QString& 
 
 // Stores the first 128 UTF-16 units of `value`, creating the file, section and key as needed and
 // keeping every other line. The file is replaced atomically; a failed write leaves it untouched
-// and is not reported (the original call's result went unchecked too). Always returns "".
+// and is not reported: the window position is not worth a message. Always returns "".
 QString WriteIniValue(const QString& section, const QString& key, const QString& value,
                       const QString& file);
 
