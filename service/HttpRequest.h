@@ -19,7 +19,8 @@ struct HttpRequest {
     QList<QPair<QString, QString>> query;  // decoded as UTF-8, "+" is a space
     QList<QPair<QByteArray, QByteArray>> headers;
 
-    // First value of a query parameter; names compare case-insensitively, as the old pages did.
+    // First value of a query parameter; names compare case-insensitively, as the client may spell
+    // them either way.
     QString queryValue(const QString& name) const;
     // First value of a header; names compare case-insensitively.
     QByteArray header(const QByteArray& name) const;
