@@ -2,6 +2,8 @@
 // started from there: the client must keep its files in the user's folder and leave the prefix
 // as it was, whether the prefix is read-only or, as /usr is for root, writable.
 
+#include "Layout.h"
+
 #include "wire/Protocol.h"
 
 #include <QCryptographicHash>
@@ -106,31 +108,13 @@ class InstallTest : public ::testing::Test {
 };
 
 TEST_F(InstallTest, EveryFileInItsPlace) {
-    const std::map<QString, QFile::Permissions> expected{
-        {"bin/vantorel", kExecutable},
-        {"bin/vantorel-service", kExecutable},
-        {"share/applications/vantorel.desktop", kData},
-        {"share/doc/vantorel/changelog.gz", kData},
-        {"share/doc/vantorel/copyright", kData},
-        {"share/icons/hicolor/16x16/apps/vantorel.png", kData},
-        {"share/icons/hicolor/22x22/apps/vantorel.png", kData},
-        {"share/icons/hicolor/24x24/apps/vantorel.png", kData},
-        {"share/icons/hicolor/32x32/apps/vantorel.png", kData},
-        {"share/icons/hicolor/48x48/apps/vantorel.png", kData},
-        {"share/icons/hicolor/64x64/apps/vantorel.png", kData},
-        {"share/icons/hicolor/128x128/apps/vantorel.png", kData},
-        {"share/icons/hicolor/256x256/apps/vantorel.png", kData},
-        {"share/icons/hicolor/scalable/apps/vantorel.svg", kData},
-        {"share/man/man1/vantorel.1.gz", kData},
-        {"share/man/man1/vantorel-service.1.gz", kData},
-        {"share/metainfo/org.vantorel.vantorel.metainfo.xml", kData},
-        {"share/vantorel/QsDate.db", kData},
-        {"share/vantorel/accounts.txt", kData},
-        {"share/vantorel/stocks.csv", kData},
-    };
-    std::map<QString, QFile::Permissions> installed;
+    std::map<std::string, int> expected;
+    for (const auto& file : vantorel::test::installedFiles())
+        expected[file.path.toStdString()] = int(file.executable ? kExecutable : kData);
+    std::map<std::string, int> installed;
     for (const auto& [path, state] : snapshot(prefix()))
-        if (!state.startsWith("dir")) installed[path] = mode(prefix() + '/' + path);
+        if (!state.startsWith("dir"))
+            installed[path.toStdString()] = int(mode(prefix() + '/' + path));
     EXPECT_EQ(installed, expected);
 
     // The shipped database and the service's files are the build's own.
