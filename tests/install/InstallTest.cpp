@@ -82,8 +82,11 @@ class InstallTest : public ::testing::Test {
         ASSERT_TRUE(root_.isValid());
         QProcess install;
         install.setProcessChannelMode(QProcess::MergedChannels);
-        install.start(QStringLiteral(VANTOREL_CMAKE_COMMAND),
-                      {"--install", VANTOREL_BUILD_DIR, "--prefix", prefix()});
+        // Every install rule is of the default component; naming it keeps the test's list apart
+        // from build/install_manifest.txt, which lists the user's own install.
+        install.start(
+            QStringLiteral(VANTOREL_CMAKE_COMMAND),
+            {"--install", VANTOREL_BUILD_DIR, "--prefix", prefix(), "--component", "Unspecified"});
         ASSERT_TRUE(install.waitForFinished(kStartMs));
         ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
     }

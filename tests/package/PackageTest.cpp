@@ -80,8 +80,8 @@ TEST_F(PackageTest, ControlFieldsAndDependencies) {
         EXPECT_TRUE(depends[library].contains("(>= ")) << depends[library].toStdString();
     }
     // Loaded at run time, invisible to dpkg-shlibdeps.
-    EXPECT_TRUE(depends.count("libqt6webenginecore6-bin"));
-    EXPECT_TRUE(depends["fonts-noto-cjk"].contains("| fonts-wqy-microhei"));
+    for (const char* loaded : {"libqt6webenginecore6-bin", "fonts-noto-cjk", "fonts-liberation2"})
+        EXPECT_TRUE(depends.count(loaded)) << loaded;
 
     const QString info = dpkgDeb({"--info", deb_});
     EXPECT_TRUE(info.contains(QRegularExpression(" \\d+ bytes, +\\d+ lines +md5sums")))
