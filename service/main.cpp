@@ -11,6 +11,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <optional>
@@ -38,6 +40,14 @@ QByteArray newAdminToken() {
     return QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
 }
 
+// An installed service finds its data files in the data folder of its installation; one run from
+// the build folder reads them in the source tree.
+QString defaultDataFile(const QString& name, const QString& inSourceTree) {
+    const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/' +
+                                              QStringLiteral(VANTOREL_DATA_FROM_BIN) + u'/' + name);
+    return QFileInfo(installed).isFile() ? installed : inSourceTree;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,9 +67,12 @@ int main(int argc, char** argv) {
         {QStringLiteral("web-port"), QStringLiteral("HTTP port, 0 for a free one."),
          QStringLiteral("port"), QStringLiteral("4180")},
         {QStringLiteral("accounts"), QStringLiteral("Accounts file (account|DIGEST|state)."),
-         QStringLiteral("file"), QStringLiteral(VANTOREL_DEFAULT_ACCOUNTS)},
+         QStringLiteral("file"),
+         defaultDataFile(QStringLiteral("accounts.txt"),
+                         QStringLiteral(VANTOREL_DEFAULT_ACCOUNTS))},
         {QStringLiteral("stocks"), QStringLiteral("Stock list (GpID,GpName,Pinyin)."),
-         QStringLiteral("file"), QStringLiteral(VANTOREL_DEFAULT_STOCKS)},
+         QStringLiteral("file"),
+         defaultDataFile(QStringLiteral("stocks.csv"), QStringLiteral(VANTOREL_DEFAULT_STOCKS))},
         {QStringLiteral("probe-interval"), QStringLiteral("Milliseconds between login probes."),
          QStringLiteral("ms"), QStringLiteral("10000")},
         {QStringLiteral("probe-misses"),

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build, run and test Vantorel, then builds it.
-# Run as root (or with sudo available). Safe to run again.
+# Run as root (or with sudo available). Safe to run again. --packages-only stops before the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +21,8 @@ if ((${#missing[@]})); then
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+[ "${1:-}" = --packages-only ] && exit 0
 
 # Extra configure options (CI turns warnings into errors) come from VANTOREL_CMAKE_ARGS.
 # shellcheck disable=SC2086

@@ -1,13 +1,16 @@
 #include "platform/qt/AppDir.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+using vantorel::qt::installedDataDir;
 using vantorel::qt::isDirWritable;
 using vantorel::qt::resolveAppDir;
+using vantorel::qt::shippedDatabase;
 
 namespace {
 
@@ -39,10 +42,25 @@ class AppDirTest : public ::testing::Test {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
+    static QFile::Permissions mode(const QString& path) {
+        // Qt adds the "user" bits, which repeat the owner's for the owner.
+        return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    }
+    // Every file and folder under `dir`, for "nothing changed here".
+    static QStringList tree(const QString& dir) {
+        QStringList entries;
+        QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) entries << it.next();
+        entries.sort();
+        return entries;
+    }
     QString exeDir() const { return root_.filePath("exe"); }
     QString xdgAppDir() const { return root_.filePath("xdg/vantorel"); }
 
     static bool readOnly(const QString&) { return false; }
+
+    static constexpr QFile::Permissions kOwnerRw = QFile::ReadOwner | QFile::WriteOwner;
 
     QTemporaryDir root_;
     QByteArray savedXdg_, savedHome_;
@@ -79,8 +97,9 @@ TEST_F(AppDirTest, ReadOnlyProgramFolderMovesToSeededUserFolder) {
     EXPECT_EQ(resolveAppDir(exeDir(), "", &error, readOnly), xdgAppDir());
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(read(xdgAppDir() + "/QsDate.db"), "shipped");
-    EXPECT_TRUE(QFile::permissions(xdgAppDir() + "/QsDate.db") & QFile::WriteOwner)
-        << "the user's copy must be writable even when the installed one is not";
+    EXPECT_EQ(mode(xdgAppDir() + "/QsDate.db"), kOwnerRw)
+        << "the user's copy is writable even when the shipped one is not, and private";
+    EXPECT_EQ(mode(xdgAppDir()), kOwnerRw | QFile::ExeOwner);
 
     write(xdgAppDir() + "/QsDate.db", "saved login");
     QFile::setPermissions(exeDir() + "/QsDate.db", QFile::ReadOwner | QFile::WriteOwner);
@@ -104,6 +123,71 @@ TEST_F(AppDirTest, UncreatableUserFolderFallsBackToProgramFolder) {
     QString error;
     EXPECT_EQ(resolveAppDir(exeDir(), "", &error, readOnly), exeDir());
     EXPECT_FALSE(error.isEmpty());
+}
+
+// <prefix>/bin/vantorel with <prefix>/share/vantorel/QsDate.db. The bin folder is writable here,
+// as /usr/bin is for root: only the layout tells that the program is installed.
+TEST_F(AppDirTest, InstalledProgramNeverWritesUnderItsPrefix) {
+    const QString prefix = root_.filePath("prefix");
+    QDir().mkpath(prefix + "/bin");
+    QDir().mkpath(prefix + "/share/vantorel");
+    write(prefix + "/share/vantorel/QsDate.db", "installed");
+    const auto shippedMode = kOwnerRw | QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(prefix + "/share/vantorel/QsDate.db", shippedMode);
+    const QStringList before = tree(prefix);
+    const QString bin = prefix + "/bin";
+
+    EXPECT_EQ(installedDataDir(bin), prefix + "/share/vantorel");
+    EXPECT_EQ(installedDataDir(exeDir()), "") << "a program folder with its own database";
+    EXPECT_EQ(shippedDatabase(bin), prefix + "/share/vantorel/QsDate.db");
+    EXPECT_EQ(shippedDatabase(exeDir()), exeDir() + "/QsDate.db");
+
+    QString error;
+    EXPECT_EQ(resolveAppDir(bin, "", &error), xdgAppDir());
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(read(xdgAppDir() + "/QsDate.db"), "installed");
+
+    const QString chosen = root_.filePath("chosen");
+    EXPECT_EQ(resolveAppDir(bin, chosen, &error), chosen);
+    EXPECT_EQ(read(chosen + "/QsDate.db"), "installed");
+    EXPECT_EQ(mode(chosen + "/QsDate.db"), kOwnerRw);
+
+    // Without a per-user folder there is nowhere to write: no fallback into the installation.
+    QDir(root_.filePath("xdg")).removeRecursively();
+    write(root_.filePath("xdg"), "a file where the folder should be");
+    EXPECT_EQ(resolveAppDir(bin, "", &error), "");
+    EXPECT_FALSE(error.isEmpty());
+
+    EXPECT_EQ(tree(prefix), before);
+    EXPECT_EQ(mode(prefix + "/share/vantorel/QsDate.db"), shippedMode)
+        << "the shipped file itself is left alone";
+}
+
+// A database that others can read (an older copy, a folder made by hand) is made private wherever
+// the program keeps it; in portable use that is the database beside the program.
+TEST_F(AppDirTest, DatabaseInTheChosenFolderIsMadePrivate) {
+    const auto openToAll = kOwnerRw | QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(exeDir() + "/QsDate.db", openToAll);
+    QDir().mkpath(xdgAppDir());
+    write(xdgAppDir() + "/QsDate.db", "older copy");
+    QFile::setPermissions(xdgAppDir() + "/QsDate.db", openToAll | QFile::WriteOther);
+    const QString chosen = root_.filePath("chosen");
+
+    struct Case {
+        const char* what;
+        QString appDir;
+        QString expected;
+        std::function<bool(const QString&)> writable;
+    } cases[] = {
+        {"existing per-user copy", "", xdgAppDir(), readOnly},
+        {"fresh copy in a chosen folder", chosen, chosen, isDirWritable},
+        {"portable folder", "", exeDir(), isDirWritable},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(resolveAppDir(exeDir(), c.appDir, nullptr, c.writable), c.expected) << c.what;
+        EXPECT_EQ(mode(c.expected + "/QsDate.db"), kOwnerRw) << c.what;
+    }
+    EXPECT_EQ(read(xdgAppDir() + "/QsDate.db"), "older copy");
 }
 
 TEST(AppDirProbe, ChecksByCreatingAFile) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -63,5 +64,10 @@ QImage swatch(bool shaded);
 QImage logo();
 QImage trendArrow(bool up);
 QImage trayIcon();
+
+// --- the program's icon for the desktop (Icons.cpp)
+const std::vector<int>& iconSizes();  // the square sizes drawn as PNG
+QImage appIcon(int size);
+QByteArray appIconSvg();  // the scalable one
 
 }  // namespace artgen

@@ -131,35 +131,46 @@ QImage titleBackdrop(int width, int height, int top) {
     return image;
 }
 
-void drawEmblem(QPainter& p, const QRectF& rect) {
-    p.save();
-    p.translate(rect.topLeft());
+Emblem emblem(const QRectF& rect) {
+    Emblem e;
     const double s = rect.width();
-    QLinearGradient face(0, 0, s, rect.height());
-    face.setColorAt(0, kAccent.lighter(112));
-    face.setColorAt(1, kAccentDeep);
-    p.setPen(Qt::NoPen);
-    p.setBrush(face);
-    p.drawRoundedRect(QRectF(0, 0, s, rect.height()), s * 0.22, s * 0.22);
+    const QPointF o = rect.topLeft();
+    e.tile = rect;
+    e.radius = s * 0.22;
+    e.faceFrom = kAccent.lighter(112);
+    e.faceTo = kAccentDeep;
+    e.faceStart = o;
+    e.faceEnd = o + QPointF(s, rect.height());
 
     // Faint volume bars behind a rising price line.
-    p.setBrush(QColor(255, 255, 255, 48));
+    e.barColour = QColor(255, 255, 255, 48);
     const double bar = s * 0.1;
     const double heights[] = {0.22, 0.34, 0.28, 0.46};
     for (int i = 0; i < 4; ++i) {
         const double x = s * (0.2 + 0.17 * i);
         const double top = s * (0.84 - heights[i]);
-        p.drawRect(QRectF(x, top, bar, s * 0.84 - top));
+        e.bars.push_back(QRectF(o + QPointF(x, top), QSizeF(bar, s * 0.84 - top)));
     }
-    QPainterPath line;
-    line.moveTo(s * 0.16, s * 0.66);
-    line.lineTo(s * 0.38, s * 0.46);
-    line.lineTo(s * 0.54, s * 0.58);
-    line.lineTo(s * 0.8, s * 0.27);
-    QPen pen(Qt::white, qMax(1.4, s * 0.085), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(pen);
+    for (const auto& [x, y] : {std::pair{0.16, 0.66}, {0.38, 0.46}, {0.54, 0.58}, {0.8, 0.27}})
+        e.line << o + QPointF(s * x, s * y);
+    e.lineWidth = qMax(1.4, s * 0.085);
+    return e;
+}
+
+void drawEmblem(QPainter& p, const QRectF& rect) {
+    const Emblem e = emblem(rect);
+    p.save();
+    QLinearGradient face(e.faceStart, e.faceEnd);
+    face.setColorAt(0, e.faceFrom);
+    face.setColorAt(1, e.faceTo);
+    p.setPen(Qt::NoPen);
+    p.setBrush(face);
+    p.drawRoundedRect(e.tile, e.radius, e.radius);
+    p.setBrush(e.barColour);
+    for (const QRectF& bar : e.bars) p.drawRect(bar);
+    p.setPen(QPen(Qt::white, e.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(line);
+    p.drawPolyline(e.line);
     p.restore();
 }
 

@@ -5,7 +5,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
+#include <QPolygonF>
 #include <QString>
+
+#include <vector>
 
 namespace artgen {
 
@@ -38,7 +41,20 @@ QImage windowFrame(int width, int height);
 // and the caption buttons (rows top..top+height-1 of the band).
 QImage titleBackdrop(int width, int height, int top);
 
-// Vantorel's emblem (rounded tile with a rising chart) in rect.
+// Vantorel's emblem (rounded tile with a rising chart) as shapes in a rectangle, so the bitmaps,
+// the icons and the scalable icon all draw the same picture.
+struct Emblem {
+    QRectF tile;
+    double radius;
+    QColor faceFrom, faceTo;  // a linear gradient from faceStart to faceEnd
+    QPointF faceStart, faceEnd;
+    QColor barColour;
+    std::vector<QRectF> bars;
+    QPolygonF line;  // white, round caps and joins
+    double lineWidth;
+};
+Emblem emblem(const QRectF& rect);
+
 void drawEmblem(QPainter& p, const QRectF& rect);
 
 // A thin X inside rect.

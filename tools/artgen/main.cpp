@@ -1,10 +1,12 @@
-// vantorel-artgen: draws the program's bitmaps and design pictures into a folder.
-//   vantorel-artgen OUTDIR [--sheet FILE] [--mock FILE]
+// vantorel-artgen: draws the program's bitmaps and design pictures into a folder, with the Qt
+// resource list that packs them, and the program's desktop icons.
+//   vantorel-artgen OUTDIR [--icons DIR] [--sheet FILE] [--mock FILE]
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QSaveFile>
 
 #include <cstdio>
 
@@ -41,6 +43,36 @@ bool save(const QImage& image, const QString& path) {
     return false;
 }
 
+bool saveText(const QByteArray& text, const QString& path) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
+        return true;
+    complain(QStringLiteral("cannot write %1").arg(path));
+    return false;
+}
+
+// The resource list for rcc, beside the files it names. The program loads the numbered bitmaps
+// as :/bitmaps/<id>.bmp and the design pictures as :/design/<file>.
+QByteArray resourceList(const std::vector<std::pair<QString, QString>>& aliasAndFile) {
+    QByteArray qrc = "<RCC>\n<qresource prefix=\"/\">\n";
+    for (const auto& [alias, file] : aliasAndFile)
+        qrc += QStringLiteral("  <file alias=\"%1\">%2</file>\n").arg(alias, file).toUtf8();
+    return qrc + "</qresource>\n</RCC>\n";
+}
+
+// The hicolor theme's layout: <dir>/hicolor/<n>x<n>/apps/vantorel.png and a scalable SVG.
+bool saveIcons(const QDir& dir) {
+    bool ok = true;
+    for (int size : artgen::iconSizes()) {
+        const QString sub = QStringLiteral("hicolor/%1x%1/apps").arg(size);
+        ok = dir.mkpath(sub) && save(artgen::appIcon(size), dir.filePath(sub + "/vantorel.png")) &&
+             ok;
+    }
+    const QString sub = QStringLiteral("hicolor/scalable/apps");
+    return dir.mkpath(sub) && saveText(artgen::appIconSvg(), dir.filePath(sub + "/vantorel.svg")) &&
+           ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,12 +88,16 @@ int main(int argc, char** argv) {
     const QCommandLineOption mockOption(QStringLiteral("mock"),
                                         QStringLiteral("Also write a mock of the windows."),
                                         QStringLiteral("file"));
+    const QCommandLineOption iconsOption(QStringLiteral("icons"),
+                                         QStringLiteral("Also draw the desktop icons into dir."),
+                                         QStringLiteral("dir"));
     parser.addOption(sheetOption);
     parser.addOption(mockOption);
+    parser.addOption(iconsOption);
     parser.process(app);
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() > 1 ||
-        (positional.isEmpty() && !parser.isSet(sheetOption) && !parser.isSet(mockOption))) {
+    if (positional.size() > 1 || (positional.isEmpty() && !parser.isSet(sheetOption) &&
+                                  !parser.isSet(mockOption) && !parser.isSet(iconsOption))) {
         parser.showHelp(2);
     }
 
@@ -75,6 +111,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<std::pair<QString, QImage>> pictures;
+    std::vector<std::pair<QString, QString>> resources;  // alias, file
     for (std::size_t i = 0; i < bitmaps.size(); ++i) {
         const vantorel::BitmapInfo& info = vantorel::kBitmaps[i];
         if (bitmaps[i].id != info.id) {
@@ -92,7 +129,9 @@ int main(int argc, char** argv) {
                          .arg(info.height));
             return 1;
         }
-        pictures.emplace_back(QString::number(info.id) + QStringLiteral(".bmp"), std::move(image));
+        const QString file = QString::number(info.id) + QStringLiteral(".bmp");
+        resources.emplace_back(QStringLiteral("bitmaps/") + file, file);
+        pictures.emplace_back(file, std::move(image));
     }
     for (const artgen::DesignPicture& picture : artgen::designPictures()) {
         QImage image = picture.draw();
@@ -100,10 +139,11 @@ int main(int argc, char** argv) {
             complain(QStringLiteral("%1 has the wrong size").arg(picture.file));
             return 1;
         }
+        resources.emplace_back(QStringLiteral("design/") + picture.file, picture.file);
         pictures.emplace_back(picture.file, std::move(image));
     }
 
-    bool ok = true;
+    bool ok = !parser.isSet(iconsOption) || saveIcons(QDir(parser.value(iconsOption)));
     if (!positional.isEmpty()) {
         const QDir dir(positional.first());
         if (!dir.mkpath(QStringLiteral("."))) {
@@ -111,6 +151,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         for (const auto& [file, image] : pictures) ok = save(image, dir.filePath(file)) && ok;
+        // Last, so a fresh list means fresh pictures and icons to the build.
+        if (ok) ok = saveText(resourceList(resources), dir.filePath("vantorel_art.qrc"));
     }
     if (parser.isSet(sheetOption))
         ok = save(artgen::contactSheet(pictures), parser.value(sheetOption)) && ok;
