@@ -230,7 +230,12 @@ TEST_F(InstallTest, ServiceReadsItsInstalledFiles) {
     service.start(prefix() + "/bin/vantorel-service", {"--login-port", "0", "--web-port", "0"});
     QByteArray out;
     const QDeadlineTimer deadline(kStartMs);
-    while (!out.contains('\n') && service.waitForReadyRead(int(deadline.remainingTime())))
+    // The ready line comes whole after the operator's token line.
+    auto ready = [&] {
+        const qsizetype at = out.indexOf("READY");
+        return at >= 0 && out.indexOf('\n', at) > at;
+    };
+    while (!ready() && service.waitForReadyRead(int(deadline.remainingTime())))
         out += service.readAllStandardOutput();
     const quint16 port =
         quint16(QString::fromLatin1(out).section("login=", 1).section(' ', 0, 0).toUInt());
