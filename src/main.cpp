@@ -6,6 +6,7 @@
 #include "wire/Protocol.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStringList>
 
 #include <unistd.h>
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantorel"));
     QApplication::setApplicationVersion(vantorel::kClientVersion);
+    // The task bar shows the program's own icon and finds its menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vantorel"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vantorel"),
+                                                 QIcon(QStringLiteral(":/design/tray_icon.png"))));
     // The tray icon keeps the program alive while its window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -44,7 +44,8 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     const ServiceAddress defaults;
     const QCommandLineOption appDir(
         QStringLiteral("app-dir"),
-        QStringLiteral("Folder of config.ini and the database (default: the program's folder)."),
+        QStringLiteral("Folder of config.ini and the database (default: the program's folder, or "
+                       "~/.local/share/vantorel when installed)."),
         QStringLiteral("DIR"));
     const QCommandLineOption login(
         QStringLiteral("login-server"),
