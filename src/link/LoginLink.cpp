@@ -99,10 +99,11 @@ void LoginLink::restoreSavedLogin() {
     shared_.TempAutoLogin = QStringLiteral("Yes");
 }
 
+// The digest logs in by itself, so it is kept only when the user asked to save the password.
 void LoginLink::saveLogin() {
-    const QString autoLogin =
-        ui_.login.Chk_AutoLogin->value() == 1 ? QStringLiteral("Yes") : QStringLiteral("No");
-    database_.saveLogin(autoLogin, passwordDigest(), ui_.login.UserName_Txt->text());
+    const bool keep = ui_.login.Chk_AutoLogin->value() == 1;
+    database_.saveLogin(keep ? QStringLiteral("Yes") : QStringLiteral("No"),
+                        keep ? passwordDigest() : QString(), ui_.login.UserName_Txt->text());
 }
 
 // The digest takes one byte per character, so the password box holds ASCII only; the account box

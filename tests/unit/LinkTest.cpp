@@ -111,8 +111,10 @@ TEST(LoginAnswers, LoginOkSwitchesToSearchAndSavesTheLogin) {
     };
     const Case cases[] = {
         {"typed, save ticked", 1, "abc", "No", {"Yes", kDigest, "demo"}},
-        {"typed, not ticked", 0, "abc", "No", {"No", kDigest, "demo"}},
+        // Without "save password" no digest stays behind: it would log in by itself.
+        {"typed, not ticked", 0, "abc", "No", {"No", "", "demo"}},
         {"restored digest", 1, kDigest, "Yes", {"Yes", kDigest, "demo"}},
+        {"restored digest, unticked since", 0, kDigest, "Yes", {"No", "", "demo"}},
     };
     for (const Case& c : cases) {
         App app;
