@@ -35,6 +35,8 @@ class Form {
 
     double left = 0, top = 0;
     bool visible = false;
+    // A hidden window stays in the task bar as an icon instead of disappearing.
+    bool minimised = false;
     bool topmost = false;
     RoundRegion region;
     double width() const { return width_; }
@@ -65,11 +67,40 @@ class Form {
     virtual void keyDown(Control&, int /*keyCode*/) {}
     // One notch of the mouse wheel anywhere over the window; delta as the platform reports it.
     virtual void mouseWheel(int /*delta*/) {}
+    // A notch of the wheel over a control; `scrollsItself` when the control could scroll its own
+    // content that way. True when the window took it; false leaves it to the control.
+    virtual bool wheelOver(Control&, int delta, bool /*scrollsItself*/) {
+        mouseWheel(delta);
+        return true;
+    }
     virtual void gotFocus(Control&) {}
     virtual void lostFocus(Control&) {}
     // The user changed a text box or tick box: store the value; the control raises its event.
     virtual void userEdited(Control& c, const QString& text) { c.setText(text); }
     virtual void userToggled(Control& c, int value) { c.setValue(value); }
+
+    // The shell calls this after every event it delivered to the models (input, timers, the
+    // network, the desktop), before it brings the windows up to date.
+    virtual void eventsDone() {}
+
+    // What the desktop did to the window behind the program's back (the window manager, the user
+    // through it): the model follows, so it never believes a place the window does not have.
+    virtual void placedByDesktop(double newLeft, double newTop) {
+        left = newLeft;
+        top = newTop;
+    }
+    virtual void resizedByDesktop(double newWidth, double newHeight) {
+        setWidth(newWidth);
+        setHeight(newHeight);
+    }
+    virtual void minimisedByDesktop(bool iconified) {
+        visible = !iconified;
+        minimised = iconified;
+    }
+
+    // Asks the shell to raise the window and give it the keyboard.
+    quint64 activationRequest = 0;
+    void requestActivation() { ++activationRequest; }
 
     // Which control should own the keyboard focus; the shell moves it when this changes.
     Control* focusRequest = nullptr;

@@ -44,6 +44,7 @@ FormLogin::FormLogin(Platform& platform)
       questionView_(platform.webViews.create(QStringLiteral("WebQuestion"))),
       queryView_(platform.webViews.create(QStringLiteral("WebBrowser1"))),
       layout_(*this, ui_, shared),
+      placement_(*this, shared, platform.screen),
       pages_(*this, ui_, shared,
              {timers_.PlayFlash, timers_.Timer_Monitor, timers_.SearchGpInfoMonitor}, *adView_,
              *questionView_, platform.service.webBase),
@@ -63,20 +64,22 @@ FormLogin::FormLogin(Platform& platform)
     ui_.WebAD->web = adView_.get();
     ui_.WebQuestion->web = questionView_.get();
     ui_.WebBrowser1->web = queryView_.get();
+    platform.screen.onChanged = [this] { placement_.screensChanged(); };
 }
 
 FormLogin::~FormLogin() = default;
 
 FormLogin::Timers FormLogin::createTimers() {
     // Ties between due timers fire in this order.
-    return {addTimer(QStringLiteral("Timer3"), 10, true, [this] { return docking_.Timer3_Timer(); }),
-            addTimer(QStringLiteral("Timer1"), 10, false, [this] { docking_.Timer1_Timer(); }),
-            addTimer(QStringLiteral("Timer2"), 10, false, [this] { docking_.Timer2_Timer(); }),
-            addTimer(QStringLiteral("PlayFlash"), 60, false, [this] { pages_.PlayFlash_Timer(); }),
-            addTimer(QStringLiteral("Timer_Monitor"), 5000, false,
-                     [this] { link_.Timer_Monitor_Timer(); }),
-            addTimer(QStringLiteral("SearchGpInfoMonitor"), 100, true,
-                     [this] { query_.SearchGpInfoMonitor_Timer(); })};
+    return {
+        addTimer(QStringLiteral("Timer3"), 10, true, [this] { return docking_.Timer3_Timer(); }),
+        addTimer(QStringLiteral("Timer1"), 10, false, [this] { docking_.Timer1_Timer(); }),
+        addTimer(QStringLiteral("Timer2"), 10, false, [this] { docking_.Timer2_Timer(); }),
+        addTimer(QStringLiteral("PlayFlash"), 60, false, [this] { pages_.PlayFlash_Timer(); }),
+        addTimer(QStringLiteral("Timer_Monitor"), 5000, false,
+                 [this] { link_.Timer_Monitor_Timer(); }),
+        addTimer(QStringLiteral("SearchGpInfoMonitor"), 100, true,
+                 [this] { return query_.SearchGpInfoMonitor_Timer(); })};
 }
 
 QString FormLogin::configPath() const {
@@ -105,6 +108,8 @@ void FormLogin::Form_Load() {
         top = v;
         if (parsePosition(ReadIniValue("WindowMove", "MainLeft", configPath()), v)) left = v;
     });
+    // A position saved on a screen that is gone would leave a window nobody can reach.
+    attempt([&] { placement_.ensureReachable(); });
     attempt([&] { topmost = true; });
     attempt([&] {
         shared.TempWindowPosition = QStringLiteral("中");
@@ -142,6 +147,26 @@ void FormLogin::Bot_Close_Click() {
     platform_.process.exitNow();
 }
 
+// Hidden, with the tray icon as the way back; without a tray, minimised to the task bar, which
+// is then the way back.
+void FormLogin::Bot_Min_Click() {
+    visible = false;
+    minimised = !platform_.tray.present();
+}
+
+void FormLogin::placedByDesktop(double newLeft, double newTop) {
+    Form::placedByDesktop(newLeft, newTop);
+    docking_.placedByDesktop();
+}
+
+// The advice box scrolls its own text when it has more than it shows; everywhere else a notch of
+// the wheel steps the stock table.
+bool FormLogin::wheelOver(Control& over, int delta, bool scrollsItself) {
+    if (&over == ui_.result.SearchGp_Info && scrollsItself) return false;
+    mouseWheel(delta);
+    return true;
+}
+
 std::vector<Form*> FormLogin::forms() {
     std::vector<Form*> all{this};
     if (FormMessage* m = messages_.form()) all.push_back(m);
@@ -162,7 +187,7 @@ void FormLogin::click(Control& c) {
     if (&c == ui_.skin.Bot_Close) {
         Bot_Close_Click();
     } else if (&c == ui_.skin.Bot_Min) {
-        visible = false;
+        Bot_Min_Click();
     } else if (c.index >= 0 && &c == s.ToolsTree_Bot[size_t(std::min(c.index, 4))]) {
         pages_.ToolsTree_Bot_Click(c.index);
     } else if (&c == loading.SearchClose_Bot || &c == ui_.result.Bot_CloseSearchMain) {
@@ -198,8 +223,8 @@ void FormLogin::mouseUp(Control& c, int, int, double, double) {
     if (isTitleImage(c)) dragging_.mouseUp();
 }
 
-void FormLogin::mouseMove(Control& c, int, int, double x, double y) {
-    if (isTitleImage(c)) dragging_.mouseMove(x, y);
+void FormLogin::mouseMove(Control& c, int button, int, double x, double y) {
+    if (isTitleImage(c)) dragging_.mouseMove(button, x, y);
     // Only the row band hovers; the code and name drawn over it do not.
     if (table_.isBand(c)) table_.HoverGpRow(c.index);
 }

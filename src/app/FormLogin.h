@@ -12,6 +12,7 @@
 #include "ui/chrome/Docking.h"
 #include "ui/chrome/Dragging.h"
 #include "ui/chrome/Layout.h"
+#include "ui/chrome/Placement.h"
 #include "ui/message/MessageWindow.h"
 #include "ui/pages/PageSwitcher.h"
 #include "ui/pages/WebLinks.h"
@@ -67,6 +68,10 @@ class FormLogin : public Form {
     void gotFocus(Control& c) override;
     void lostFocus(Control& c) override;
     void userEdited(Control& c, const QString& text) override;
+    // Anything may have moved under a resting docking poll.
+    void eventsDone() override { docking_.wake(); }
+    bool wheelOver(Control& over, int delta, bool scrollsItself) override;
+    void placedByDesktop(double newLeft, double newTop) override;
 
     // The windows that exist now, for the shell.
     std::vector<Form*> forms();
@@ -95,6 +100,7 @@ class FormLogin : public Form {
     };
     Timers createTimers();
     void Bot_Close_Click();
+    void Bot_Min_Click();
     bool isTitleImage(const Control& c) const;
 
     Platform& platform_;
@@ -102,6 +108,7 @@ class FormLogin : public Form {
     const Timers timers_;
     std::unique_ptr<WebView> adView_, questionView_, queryView_;
     Layout layout_;
+    Placement placement_;
     PageSwitcher pages_;
     WebLinks links_;
     MessageWindow messages_;

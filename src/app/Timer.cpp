@@ -9,8 +9,22 @@ void Timer::setEnabled(bool on) {
     if (onStateChanged) onStateChanged(*this);
 }
 
+void Timer::rest(int intervalMs) {
+    if (intervalMs <= interval_ || intervalMs == restInterval_) return;
+    restInterval_ = intervalMs;
+    ++generation_;
+    if (onStateChanged) onStateChanged(*this);
+}
+
+void Timer::wake() {
+    if (!resting()) return;
+    restInterval_ = 0;
+    ++generation_;
+    if (onStateChanged) onStateChanged(*this);
+}
+
 void VirtualClock::add(Timer& t) {
-    entries_.push_back({&t, now_ + t.interval(), t.generation()});
+    entries_.push_back({&t, now_ + t.currentInterval(), t.generation()});
     const size_t i = entries_.size() - 1;
     t.onStateChanged = [this, i](Timer&) { follow(entries_[i]); };
 }
@@ -18,7 +32,7 @@ void VirtualClock::add(Timer& t) {
 void VirtualClock::follow(Entry& e) {
     if (e.timer->enabled() && e.generation != e.timer->generation()) {
         e.generation = e.timer->generation();
-        e.due = now_ + e.timer->interval();
+        e.due = now_ + e.timer->currentInterval();
     }
 }
 
@@ -33,7 +47,7 @@ void VirtualClock::advance(qint64 ms) {
         const quint64 gen = next->timer->generation();
         next->timer->tick();
         // A tick that switched its own timer off and on again has already set a new due time.
-        if (next->timer->generation() == gen) next->due += next->timer->interval();
+        if (next->timer->generation() == gen) next->due += next->timer->currentInterval();
     }
     now_ = target;
 }

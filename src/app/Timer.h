@@ -32,7 +32,15 @@ class Timer {
     int interval() const { return interval_; }
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
-    // Counts every switch-on, so a driver can tell a restart from an interval that kept running.
+    // A timer whose ticks keep finding nothing to do may rest: it stays enabled but ticks at the
+    // longer interval until it is woken, which starts a fresh normal interval.
+    void rest(int intervalMs);
+    void wake();
+    bool resting() const { return restInterval_ > 0; }
+    // The interval the timer ticks at now.
+    int currentInterval() const { return resting() ? restInterval_ : interval_; }
+    // Counts every switch-on, rest and wake, so a driver can tell a restart from an interval that
+    // kept running.
     quint64 generation() const { return generation_; }
     // Whether the tick may have changed the model.
     bool tick() { return onTick_ ? onTick_() : false; }
@@ -44,6 +52,7 @@ class Timer {
     QString name_;
     int interval_;
     bool enabled_;
+    int restInterval_ = 0;
     quint64 generation_ = 0;
     std::function<bool()> onTick_;
 };

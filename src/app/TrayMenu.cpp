@@ -27,6 +27,7 @@ std::vector<MenuEntry> TrayMenu::entries() {
 void TrayMenu::IconLogo_MouseMove(int button) {
     if (button == kLeftButton) {
         if (!window_.visible) window_.visible = true;
+        window_.minimised = false;
         // Bring a docked window fully back on the screen at its edge, then undock it.
         const QString& at = shared_.TempWindowPosition;
         if (at == u"左") window_.left = 0;
@@ -35,6 +36,8 @@ void TrayMenu::IconLogo_MouseMove(int button) {
         shared_.TempWindowPosition = QStringLiteral("中");
         shared_.TempWindowCtrl = QStringLiteral("否");
         window_.requestFocus(focusSink_);
+        // Back in front of whatever the user did meanwhile, ready for the keyboard.
+        window_.requestActivation();
     } else if (button == kRightButton) {
         tray_.popupMenu();
     }

@@ -55,6 +55,7 @@ class NoTray : public TrayPort {
   public:
     bool add(const QString&, std::vector<MenuEntry>) override { return false; }
     void remove() override {}
+    bool present() const override { return false; }
     void popupMenu() override {}
 };
 

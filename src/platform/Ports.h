@@ -22,17 +22,27 @@ class PortFailure : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Screen size in twips and the desktop work area in pixels.
+// A rectangle of screen pixels, right and bottom exclusive.
+struct PixelRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// The primary screen's size in twips and the desktop work areas in pixels. Everything is
+// measured from the primary screen's top left corner, wherever the other screens are.
 struct ScreenInfo {
     double widthTwips = 0, heightTwips = 0;
     int twipsPerPixelX = 15;
-    int workLeft = 0, workTop = 0, workRight = 0, workBottom = 0;  // pixels, right/bottom exclusive
+    int workLeft = 0, workTop = 0, workRight = 0, workBottom = 0;  // the primary screen's
+    std::vector<PixelRect> workAreas;  // every screen's, the primary's first
 };
 
 class ScreenPort {
   public:
     virtual ~ScreenPort() = default;
     virtual ScreenInfo info() const = 0;
+    // Called when screens come, go, or change their size or work area.
+    std::function<void()> onChanged;
 };
 
 class CursorPort {
@@ -40,6 +50,10 @@ class CursorPort {
     virtual ~CursorPort() = default;
     // Cursor position in screen pixels; (0, 0) when it cannot be read.
     virtual void position(int& x, int& y) const = 0;
+    // Whether onMoved is called whenever the cursor moves, anywhere on the screen. Only then may
+    // a poll of the cursor rest while it finds nothing to do.
+    virtual bool reportsMoves() const { return false; }
+    std::function<void()> onMoved;
 };
 
 // One UDP endpoint talking to one remote peer. Nothing is bound until the first send; from then
@@ -120,6 +134,8 @@ class TrayPort {
     // Adds the icon with its tip and the menu it pops up; false when there is no tray.
     virtual bool add(const QString& tip, std::vector<MenuEntry> menu) = 0;
     virtual void remove() = 0;
+    // Whether the icon is in a tray now (a tray may come or go while the program runs).
+    virtual bool present() const = 0;
     // Pops up the menu at the cursor; a chosen entry's action has run when this returns.
     virtual void popupMenu() = 0;
     // 1 for the left button, 2 for the right one.

@@ -44,12 +44,15 @@ void StockQuery::SearchDapan_Click(bool shanghai) {
     ui_.result.SearchGp_ID->setText(QString());
 }
 
-void StockQuery::SearchGpInfoMonitor_Timer() {
+bool StockQuery::SearchGpInfoMonitor_Timer() {
     const QString address = browser_.documentUrl();
     if (address.startsWith(webBase_ + QStringLiteral("/SendG")))
         show(parseStockAnswer(answerText(address)));
     else if (address.startsWith(webBase_ + QStringLiteral("/SendD")))
         show(parseIndexAnswer(answerText(address)));
+    else
+        return false;
+    return true;
 }
 
 void StockQuery::show(const QueryAnswer& a) {

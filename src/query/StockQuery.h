@@ -18,7 +18,8 @@ class StockQuery {
 
     void SearchGpInfo(const QString& code);
     void SearchDapan_Click(bool shanghai);
-    void SearchGpInfoMonitor_Timer();
+    // True when an answer arrived and was shown.
+    bool SearchGpInfoMonitor_Timer();
 
   private:
     // The account name, from the account label "帐号: " + name.

@@ -19,12 +19,14 @@
 namespace vantorel::test {
 
 struct FakeScreen : ScreenPort {
-    ScreenInfo s{1024 * 15.0, 768 * 15.0, 15, 0, 0, 1024, 728};
+    ScreenInfo s{1024 * 15.0, 768 * 15.0, 15, 0, 0, 1024, 728, {{0, 0, 1024, 728}}};
     ScreenInfo info() const override { return s; }
 };
 
 struct FakeCursor : CursorPort {
     int x = 0, y = 0;
+    bool moves = false;  // whether it reports moves (a test calls onMoved itself)
+    bool reportsMoves() const override { return moves; }
     void position(int& px, int& py) const override {
         px = x;
         py = y;
@@ -97,16 +99,18 @@ struct FakeOpener : ExternalOpener {
 };
 
 struct FakeTray : TrayPort {
-    bool present = false;
+    bool available = true;  // whether the desktop has a tray
+    bool shown = false;     // the icon
     int menus = 0;
     std::vector<MenuEntry> menu;
     bool add(const QString& t, std::vector<MenuEntry> entries) override {
-        present = true;
         tip = t;
         menu = std::move(entries);
-        return true;
+        shown = available;
+        return shown;
     }
-    void remove() override { present = false; }
+    void remove() override { shown = false; }
+    bool present() const override { return shown; }
     void popupMenu() override { ++menus; }
     QString tip;
 };

@@ -224,3 +224,97 @@ TEST(Dragging, OnlyTheLeftButtonDragsAndAFreeMoveRestoresTheHeight) {
     f.mouseMove(img, 0, 0, 900, 100);
     EXPECT_EQ(f.left, 300) << "released: no drag";
 }
+
+TEST(Dragging, ALostReleaseEndsTheDragAndFarCursorsSnapToTheirOwnSide) {
+    App app;
+    FormLogin& f = app.load();
+    f.left = 3000;
+    f.top = 900;
+    Control& img = app.c("FormTop_Left");
+    f.mouseDown(img, kLeftButton, 0, 100, 100);
+    f.mouseMove(img, kLeftButton, 0, 400, 100);
+    EXPECT_EQ(f.left, 3300);
+    f.mouseMove(img, 0, 0, 700, 100);  // the release went to another program
+    EXPECT_EQ(f.left, 3300);
+    f.mouseMove(img, kLeftButton, 0, 1000, 100);
+    EXPECT_EQ(f.left, 3300) << "the drag is over until the next press";
+
+    // 40,000 twips to the right is beyond 16 bits: it must not wrap round to a left snap.
+    struct Case {
+        double x;
+        const char* dock;
+    };
+    for (const Case c : {Case{40000, "右"}, Case{-40000, "左"}, Case{1e12, "右"}}) {
+        App far;
+        FormLogin& g = far.load();
+        g.left = 3000;
+        g.top = 900;
+        Control& title = far.c("FormTop_Cennet");
+        g.mouseDown(title, kLeftButton, 0, 100, 100);
+        g.mouseMove(title, kLeftButton, 0, c.x, 100);
+        EXPECT_EQ(g.shared.TempWindowPosition, QString::fromUtf8(c.dock)) << c.x;
+    }
+}
+
+TEST(Docking, AMoveByTheDesktopIsTheModelsAndUndocks) {
+    App app;
+    FormLogin& f = app.load();
+    f.visible = true;
+    f.left = 0;
+    f.top = 900;
+    cursorAt(app, 10, 100);  // docks left
+    ASSERT_EQ(f.shared.TempWindowPosition, "左");
+    cursorAt(app, 600, 100, 30);  // sliding out
+    f.placedByDesktop(4500, 1500);
+    EXPECT_EQ(f.left, 4500);
+    EXPECT_EQ(f.top, 1500);
+    EXPECT_EQ(f.shared.TempWindowPosition, "中");
+    EXPECT_EQ(f.shared.TempWindowCtrl, "否");
+    EXPECT_FALSE(app.on("Timer1")) << "the slide stops where the desktop put the window";
+    EXPECT_TRUE(app.on("Timer3"));
+    app.clock.advance(200);
+    EXPECT_EQ(f.left, 4500);
+}
+
+TEST(Docking, TheIdlePollRestsOnlyWhenCursorMovesAreHeardAndWakesOnAMoveOrAnEvent) {
+    App app;
+    app.cursor.x = 600;
+    app.cursor.y = 600;
+    FormLogin& f = app.load();
+    f.visible = true;
+    Timer& poll = f.timer("Timer3");
+    app.clock.advance(2000);
+    EXPECT_FALSE(poll.resting()) << "a cursor that cannot report moves must be polled";
+
+    app.cursor.moves = true;
+    f.eventsDone();
+    app.clock.advance(Docking::kIdleTicksBeforeRest * 10 - 10);
+    EXPECT_FALSE(poll.resting());
+    app.clock.advance(10);
+    EXPECT_TRUE(poll.resting());
+    EXPECT_TRUE(poll.enabled()) << "resting is not switched off";
+    EXPECT_EQ(poll.currentInterval(), Docking::kRestIntervalMs);
+
+    // A move wakes it at once: the next tick comes 10 ms later and sees the new place.
+    const Control& close = app.c("Bot_Close");
+    app.cursor.x = int((f.left + close.left + 45 + 10) / 15);
+    app.cursor.y = int((f.top + close.top + 10) / 15);
+    app.cursor.onMoved();
+    EXPECT_FALSE(poll.resting());
+    app.clock.advance(10);
+    EXPECT_EQ(close.picture(), 111);
+
+    app.clock.advance(Docking::kIdleTicksBeforeRest * 10);
+    ASSERT_TRUE(poll.resting());
+    f.eventsDone();  // any event: a page, a drag, a datagram may have changed what it looks at
+    EXPECT_FALSE(poll.resting());
+
+    // Resting never stops it: a missed wake costs at most the rest interval.
+    app.clock.advance(Docking::kIdleTicksBeforeRest * 10);
+    ASSERT_TRUE(poll.resting());
+    f.left = 0;
+    app.cursor.x = 10;
+    app.cursor.y = 100;
+    app.clock.advance(Docking::kRestIntervalMs);
+    EXPECT_EQ(f.shared.TempWindowPosition, "左");
+}

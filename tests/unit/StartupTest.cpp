@@ -40,7 +40,7 @@ TEST(Startup, FirstStartOpensTheLoginPageAtTheTopRight) {
                                   "Web_Label", "Logo", "Chk_AutoLogin", "LebAutoLogin"}));
     EXPECT_EQ(app.c("UserName_Txt").text(), "");
     EXPECT_EQ(app.c("Chk_AutoLogin").value(), 0);
-    EXPECT_TRUE(app.tray.present);
+    EXPECT_TRUE(app.tray.shown);
     EXPECT_EQ(app.tray.tip, "Vantorel");
     EXPECT_EQ(app.link.host, "127.0.0.1");
     EXPECT_EQ(app.link.port, 4116);
@@ -66,7 +66,8 @@ TEST(Startup, RestoresThePositionFromTheSettingsFile) {
         {"saved", "[WindowMove]\r\nMainTop=1200\r\nMainLeft=11760\r\n", 1200, 11760},
         {"off screen, kept as is", "[WindowMove]\r\nMainTop=1200\r\nMainLeft=-3000\r\n", 1200,
          -3000},
-        {"far off screen", "[WindowMove]\r\nMainTop=-90000\r\nMainLeft=900000\r\n", -90000, 900000},
+        // Nothing of it could be reached again: it goes where a first start puts it.
+        {"far off screen", "[WindowMove]\r\nMainTop=-90000\r\nMainLeft=900000\r\n", 450, defLeft},
         {"MainLeft missing", "[WindowMove]\r\nMainTop=75\r\n", 75, defLeft},
         {"MainLeft not a number", "[WindowMove]\r\nMainTop=75\r\nMainLeft=abc\r\n", 75, defLeft},
         {"MainTop not a number", "[WindowMove]\r\nMainTop=x1\r\nMainLeft=5\r\n", 450, defLeft},
@@ -155,7 +156,7 @@ TEST(Shutdown, CloseButtonWritesThePositionThenEnds) {
     f.top = 1200;
     f.shared.TempWindowPosition = "右";
     f.click(app.c("Bot_Close"));
-    EXPECT_FALSE(app.tray.present);
+    EXPECT_FALSE(app.tray.shown);
     EXPECT_EQ(app.process.exits, 1);
     QFile file(f.configPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -188,7 +189,7 @@ TEST(Shutdown, ExitFromTheTrayKeepsTheLastSavedPosition) {
     WriteIniValue("WindowMove", "MainTop", "1200", f.configPath());
     f.top = 3000;
     f.ExitSoft();
-    EXPECT_FALSE(app.tray.present);
+    EXPECT_FALSE(app.tray.shown);
     EXPECT_EQ(app.process.exits, 1);
     EXPECT_EQ(ReadIniValue("WindowMove", "MainTop", f.configPath()), "1200");
 }

@@ -53,7 +53,7 @@ TEST(Tray, RightClickPopsTheMenuWhoseExitEndsWithoutSaving) {
     EXPECT_EQ(app.opener.opened, std::vector<QString>{app.base()});
     menu[1].action();
     EXPECT_EQ(app.process.exits, 1);
-    EXPECT_FALSE(app.tray.present);
+    EXPECT_FALSE(app.tray.shown);
     EXPECT_FALSE(QFile::exists(f.configPath()));
 }
 

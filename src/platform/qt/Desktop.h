@@ -2,19 +2,49 @@
 
 #include "platform/Ports.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QPoint>
+
 #include <random>
 
 namespace vantorel::qt {
 
-// The primary screen: its size in twips at 15 per pixel and its work area in pixels.
-class QtScreen : public ScreenPort {
+// Where the models' coordinates start: the primary screen's top left corner, in the desktop's
+// logical pixels.
+QPoint modelOrigin();
+
+// The screens, measured from the primary one: its size in twips at 15 per pixel and every work
+// area in pixels. Follows the desktop's screens and says when they change.
+class QtScreen : public QObject, public ScreenPort {
+    Q_OBJECT
   public:
+    explicit QtScreen(QObject* parent = nullptr);
     ScreenInfo info() const override;
+
+    // Runs after each onChanged call, so the shell can bring the windows up to date.
+    std::function<void()> afterEvent;
+
+  private:
+    void follow(class QScreen* screen);
+    void changed();
 };
 
-class QtCursor : public CursorPort {
+// The cursor, read from the desktop. On X11 it also hears every move of the pointer (XInput 2
+// raw motion on the root window), so a poll of it may rest while it stands still.
+class QtCursor : public QObject, public CursorPort, public QAbstractNativeEventFilter {
+    Q_OBJECT
   public:
+    explicit QtCursor(QObject* parent = nullptr);
+    ~QtCursor() override;
+
     void position(int& x, int& y) const override;
+    bool reportsMoves() const override { return xinputOpcode_ != 0; }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+  private:
+    int xinputOpcode_ = 0;  // 0: moves are not heard
 };
 
 // Hands addresses to the desktop's browser; a desktop without one just ignores them.
@@ -33,7 +63,7 @@ class ClockRandom : public RandomPort {
     std::mt19937_64 engine_;
 };
 
-// Ends the process on the spot, as the program's End does: no destructors, no event loop.
+// Ends the process on the spot: no destructors, no event loop.
 class ImmediateExit : public ProcessPort {
   public:
     void exitNow() override;

@@ -22,7 +22,7 @@ void QtTimerDriver::adopt() {
         auto* q = new QTimer(this);
         // A coarse timer may fire 5% early: the 5000 ms login time-out would come at 4750.
         q->setTimerType(Qt::PreciseTimer);
-        q->setInterval(t->interval());
+        q->setInterval(t->currentInterval());
         const size_t i = entries_.size();
         entries_.push_back({t, q, t->generation()});
         connect(q, &QTimer::timeout, this, [this, i] {
@@ -47,6 +47,7 @@ void QtTimerDriver::follow(size_t i) {
     }
     if (e.generation != e.timer->generation() || !e.qtimer->isActive()) {
         e.generation = e.timer->generation();
+        e.qtimer->setInterval(e.timer->currentInterval());
         e.qtimer->start();  // restarts a running timer: a fresh interval
     }
 }

@@ -67,6 +67,7 @@ void Shell::syncAll() {
             it->second.view->deleteLater();
             it = entries_.erase(it);
         }
+        for (Form* f : forms) f->eventsDone();
         for (Form* f : forms) {
             auto found = entries_.find(f->instanceId());
             if (found == entries_.end()) {

@@ -26,12 +26,26 @@ bool update(T& field, const T& value) {
 
 Docking::Docking(Form& window, const MainControls& ui, SharedState& shared, Timers timers,
                  CursorPort& cursor, ScreenPort& screen)
-    : window_(window),
-      ui_(ui),
-      shared_(shared),
-      timers_(timers),
-      cursor_(cursor),
-      screen_(screen) {}
+    : window_(window), ui_(ui), shared_(shared), timers_(timers), cursor_(cursor), screen_(screen) {
+    cursor_.onMoved = [this] { wake(); };
+}
+
+// While the poll finds nothing to do it costs a wake-up of the process 100 times a second. When the
+// cursor port reports every move, nothing the poll reads can change without a move or an event,
+// and both wake it: it may rest meanwhile. The rest interval only bounds a missed wake.
+void Docking::wake() {
+    idleTicks_ = 0;
+    timers_.Timer3.wake();
+}
+
+void Docking::placedByDesktop() {
+    if (shared_.TempWindowPosition == kFree && shared_.TempWindowCtrl == kOnScreen) return;
+    shared_.TempWindowPosition = kFree;
+    shared_.TempWindowCtrl = kOnScreen;
+    timers_.Timer1.setEnabled(false);
+    timers_.Timer2.setEnabled(false);
+    timers_.Timer3.setEnabled(true);
+}
 
 bool Docking::Timer3_Timer() {
     int px = 0, py = 0;
@@ -60,7 +74,13 @@ bool Docking::Timer3_Timer() {
             changed = true;
         }
     }
-    return hoverStep(cx, cy) || changed;
+    changed = hoverStep(cx, cy) || changed;
+    if (changed) {
+        idleTicks_ = 0;
+    } else if (++idleTicks_ >= kIdleTicksBeforeRest && cursor_.reportsMoves()) {
+        timers_.Timer3.rest(kRestIntervalMs);
+    }
+    return changed;
 }
 
 void Docking::slideTick(bool out) {

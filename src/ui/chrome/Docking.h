@@ -24,8 +24,17 @@ class Docking {
     Docking(Form& window, const MainControls& ui, SharedState& shared, Timers timers,
             CursorPort& cursor, ScreenPort& screen);
 
+    // Ticks in a row that changed nothing before the poll rests, and its interval while it does.
+    static constexpr int kIdleTicksBeforeRest = 50;
+    static constexpr int kRestIntervalMs = 250;
+
     // False when the tick changed nothing (the usual case: the cursor is where it was).
     bool Timer3_Timer();
+    // Something may have changed what the poll looks at (the cursor moved, an event ran): a
+    // resting poll goes back to its 10 ms.
+    void wake();
+    // The desktop moved the window: wherever it stands now, it is no longer docked.
+    void placedByDesktop();
     void Timer1_Timer() { slideTick(true); }
     void Timer2_Timer() { slideTick(false); }
 
@@ -40,6 +49,7 @@ class Docking {
     Timers timers_;
     CursorPort& cursor_;
     ScreenPort& screen_;
+    int idleTicks_ = 0;
 };
 
 }  // namespace vantorel

@@ -2,6 +2,8 @@
 
 #include "app/Form.h"
 
+#include <algorithm>
+
 namespace vantorel {
 
 Dragging::Dragging(Form& window, SharedState& shared, Timer& poll, ScreenPort& screen)
@@ -18,10 +20,21 @@ void Dragging::mouseUp() {
     TempDragFlag = false;
 }
 
-void Dragging::mouseMove(double x, double y) {
+void Dragging::mouseMove(int buttons, double x, double y) {
     if (!TempDragFlag) return;
-    const double dx = static_cast<qint16>(roundHalfEven(x - TempDragX));
-    const double dy = static_cast<qint16>(roundHalfEven(y - TempDragY));
+    // The release can be lost (another program grabbed the pointer): a move without the left
+    // button ends the drag as the release would have.
+    if (!(buttons & kLeftButton)) {
+        TempDragFlag = false;
+        return;
+    }
+    // A 16-bit distance, but one that holds at its limit: a cursor far out on a second screen
+    // must not wrap round to the other side and snap to the wrong edge.
+    auto distance = [](double v) {
+        return double(std::clamp(roundHalfEven(std::clamp(v, -1e9, 1e9)), -32768, 32767));
+    };
+    const double dx = distance(x - TempDragX);
+    const double dy = distance(y - TempDragY);
     const ScreenInfo s = screen_.info();
     Form& w = window_;
     const float newLeft = static_cast<float>(w.left + dx);

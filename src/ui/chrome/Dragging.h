@@ -14,9 +14,9 @@ class Dragging {
   public:
     Dragging(Form& window, SharedState& shared, Timer& poll, ScreenPort& screen);
 
-    // Mouse events on the title images; x and y in twips inside the image.
+    // Mouse events on the title images; x and y in twips inside the image, `buttons` held.
     void mouseDown(int button, double x, double y);
-    void mouseMove(double x, double y);
+    void mouseMove(int buttons, double x, double y);
     void mouseUp();
 
   private:
