@@ -8,6 +8,8 @@
 
 #include <random>
 
+class QScreen;
+
 namespace vantorel::qt {
 
 // Where the models' coordinates start: the primary screen's top left corner, in the desktop's
@@ -26,7 +28,7 @@ class QtScreen : public QObject, public ScreenPort {
     std::function<void()> afterEvent;
 
   private:
-    void follow(class QScreen* screen);
+    void follow(QScreen* screen);
     void changed();
 };
 

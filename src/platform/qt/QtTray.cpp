@@ -6,6 +6,9 @@
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <cstdio>
 
 namespace vantorel::qt {
 
@@ -16,8 +19,40 @@ QtTray::~QtTray() {
 }
 
 bool QtTray::add(const QString& tip, std::vector<MenuEntry> menu) {
-    menu_ = std::move(menu);
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) return false;
+    tip_ = tip;
+    entries_ = std::move(menu);
+    wanted_ = true;
+    // Desktops that show only the icon's own menu offer the same entries as a right click.
+    menu_ = std::make_unique<QMenu>();
+    for (const MenuEntry& entry : entries_) {
+        const auto action = entry.action;
+        connect(menu_->addAction(entry.caption), &QAction::triggered, this,
+                [this, action] { run(action); });
+    }
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        show();
+        return true;
+    }
+    static bool told = false;
+    if (!told) {
+        told = true;
+        std::fprintf(stderr,
+                     "vantorel: the desktop has no system tray (yet); the minimise button "
+                     "minimises to the task bar until one appears\n");
+    }
+    if (!waiting_) {
+        waiting_ = new QTimer(this);
+        waiting_->setInterval(kTrayCheckMs);
+        connect(waiting_, &QTimer::timeout, this, [this] {
+            if (QSystemTrayIcon::isSystemTrayAvailable()) show();
+        });
+    }
+    waiting_->start();
+    return false;
+}
+
+void QtTray::show() {
+    if (waiting_) waiting_->stop();
     if (!icon_) {
         icon_ = new QSystemTrayIcon(QIcon(loadDesignPicture(QStringLiteral("tray_icon"))), this);
         connect(icon_, &QSystemTrayIcon::activated, this,
@@ -31,31 +66,35 @@ bool QtTray::add(const QString& tip, std::vector<MenuEntry> menu) {
                     if (self && afterEvent) afterEvent();
                 });
     }
-    icon_->setToolTip(tip);
+    icon_->setContextMenu(menu_.get());
+    icon_->setToolTip(tip_);
     icon_->show();
-    return true;
 }
 
 void QtTray::remove() {
+    wanted_ = false;
+    if (waiting_) waiting_->stop();
     if (!icon_) return;
     icon_->hide();
     icon_->deleteLater();
     icon_ = nullptr;
 }
 
+bool QtTray::present() const {
+    return icon_ && icon_->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void QtTray::run(const std::function<void()>& action) {
+    if (!action) return;
+    QPointer<QtTray> self(this);
+    action();
+    if (self && afterEvent) afterEvent();
+}
+
 void QtTray::popupMenu() {
-    if (menu_.empty()) return;
-    QMenu menu;
-    std::vector<std::pair<QAction*, std::function<void()>>> actions;
-    for (const MenuEntry& entry : menu_)
-        actions.emplace_back(menu.addAction(entry.caption), entry.action);
-    QAction* chosen = menu.exec(QCursor::pos());
-    if (!chosen) return;
-    for (auto& [a, action] : actions)
-        if (a == chosen && action) {
-            action();  // a copy: the action may replace this tray's menu
-            break;
-        }
+    if (!menu_ || entries_.empty()) return;
+    // The entry's action runs from the menu's own signal before exec() returns.
+    menu_->exec(QCursor::pos());
 }
 
 }  // namespace vantorel::qt
