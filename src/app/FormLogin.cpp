@@ -20,10 +20,14 @@ void attempt(F&& f) {
 }
 
 // A restored position must be a plain number that a window can stand at; anything else counts
-// as "not a number" (the settings file may have been edited by hand).
+// as "not a number" (the settings file may have been edited by hand). A file written where the
+// decimal separator is a comma holds "1207,5": a lone comma without a point is that separator.
+// A comma beside a point, or more than one, could be a thousands separator and is refused.
 bool parsePosition(const QString& text, double& out) {
+    QString number = text;
+    if (number.count(u',') == 1 && !number.contains(u'.')) number.replace(u',', u'.');
     bool ok = false;
-    const double v = text.toDouble(&ok);
+    const double v = number.toDouble(&ok);
     if (!ok || !std::isfinite(v) || std::abs(v) > 1e7) return false;
     out = v;
     return true;
@@ -69,14 +73,15 @@ FormLogin::~FormLogin() = default;
 
 FormLogin::Timers FormLogin::createTimers() {
     // Ties between due timers fire in this order.
-    return {addTimer(QStringLiteral("Timer3"), 10, true, [this] { return docking_.Timer3_Timer(); }),
-            addTimer(QStringLiteral("Timer1"), 10, false, [this] { docking_.Timer1_Timer(); }),
-            addTimer(QStringLiteral("Timer2"), 10, false, [this] { docking_.Timer2_Timer(); }),
-            addTimer(QStringLiteral("PlayFlash"), 60, false, [this] { pages_.PlayFlash_Timer(); }),
-            addTimer(QStringLiteral("Timer_Monitor"), 5000, false,
-                     [this] { link_.Timer_Monitor_Timer(); }),
-            addTimer(QStringLiteral("SearchGpInfoMonitor"), 100, true,
-                     [this] { query_.SearchGpInfoMonitor_Timer(); })};
+    return {
+        addTimer(QStringLiteral("Timer3"), 10, true, [this] { return docking_.Timer3_Timer(); }),
+        addTimer(QStringLiteral("Timer1"), 10, false, [this] { docking_.Timer1_Timer(); }),
+        addTimer(QStringLiteral("Timer2"), 10, false, [this] { docking_.Timer2_Timer(); }),
+        addTimer(QStringLiteral("PlayFlash"), 60, false, [this] { pages_.PlayFlash_Timer(); }),
+        addTimer(QStringLiteral("Timer_Monitor"), 5000, false,
+                 [this] { link_.Timer_Monitor_Timer(); }),
+        addTimer(QStringLiteral("SearchGpInfoMonitor"), 100, true,
+                 [this] { query_.SearchGpInfoMonitor_Timer(); })};
 }
 
 QString FormLogin::configPath() const {
