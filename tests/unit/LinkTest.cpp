@@ -92,9 +92,12 @@ TEST(LoginAnswers, UsersTakesAnyPageBackToTheStoppedLoadingPage) {
     App app;
     FormLogin& f = app.load();
     typeAndLogin(app, "demo", "abc");
+    app.receive("Err|ErrCode");
+    EXPECT_EQ(app.c("Login_Txt").foreColor, (Rgb{0, 200, 255}));
     app.receive("LoginOk");
     f.ShowPage("SearchResultPage");
     app.receive("Err|Users");
+    EXPECT_EQ(app.c("Login_Txt").foreColor, (Rgb{255, 255, 255})) << "white after the cyan";
     EXPECT_TRUE(app.c("LoginClose_Bot").visible);
     EXPECT_FALSE(app.c("Frame_results").visible);
     EXPECT_EQ(app.c("Login_Txt").text(), "有另一用户在异地登录");
