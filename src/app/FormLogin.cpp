@@ -20,10 +20,14 @@ void attempt(F&& f) {
 }
 
 // A restored position must be a plain number that a window can stand at; anything else counts
-// as "not a number" (the settings file may have been edited by hand).
+// as "not a number" (the settings file may have been edited by hand). A file written where the
+// decimal separator is a comma holds "1207,5": a lone comma without a point is that separator.
+// A comma beside a point, or more than one, could be a thousands separator and is refused.
 bool parsePosition(const QString& text, double& out) {
+    QString number = text;
+    if (number.count(u',') == 1 && !number.contains(u'.')) number.replace(u',', u'.');
     bool ok = false;
-    const double v = text.toDouble(&ok);
+    const double v = number.toDouble(&ok);
     if (!ok || !std::isfinite(v) || std::abs(v) > 1e7) return false;
     out = v;
     return true;

@@ -42,6 +42,7 @@ enum KeyCode {
 inline constexpr char16_t kCharReturn = u'\r';
 inline constexpr char16_t kCharBackspace = u'\b';
 inline constexpr char16_t kCharEscape = 0x1b;
+inline constexpr char16_t kCharUndo = 0x1a;  // Ctrl+Z
 
 int buttonCode(Qt::MouseButton button);
 int buttonsCode(Qt::MouseButtons buttons);

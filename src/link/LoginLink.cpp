@@ -1,5 +1,6 @@
 #include "link/LoginLink.h"
 
+#include "app/Input.h"
 #include "ui/chrome/Skin.h"
 #include "ui/message/MessageWindow.h"
 #include "ui/pages/PageSwitcher.h"
@@ -114,29 +115,34 @@ bool LoginLink::refused(const Control& box, QChar ch) const {
 }
 
 bool LoginLink::keyPress(Control& box, QChar ch) {
-    if (&box == ui_.login.UserName_Txt) {
-        shared_.TempAutoLogin = QStringLiteral("No");
-        ui_.login.PassWord_Txt->setText(QString());
-        return refused(box, ch);
+    if (&box == ui_.login.PassWord_Txt) {
+        if (ch == kCharReturn) {
+            Login_Bot_Click();
+            return true;
+        }
+        // Undo cannot show what it brings back in a masked box; it empties the box instead.
+        if (ch == kCharUndo) {
+            if (!box.text().isEmpty()) typed(box, QString());
+            return true;
+        }
     }
-    if (ch == u'\r') {
-        Login_Bot_Click();
-        return true;
-    }
-    shared_.TempAutoLogin = QStringLiteral("No");
+    // Whether a key types is seen in the text it leaves (userEdited): Backspace at the start, a
+    // copy or Enter in the account box change nothing and keep a restored digest.
     return refused(box, ch);
 }
 
 void LoginLink::userEdited(Control& box, const QString& text) {
-    if (text != box.text()) {
-        // An edit without a key counts as typing.
-        if (&box == ui_.login.UserName_Txt) ui_.login.PassWord_Txt->setText(QString());
-        shared_.TempAutoLogin = QStringLiteral("No");
-    }
     QString kept;
     for (QChar ch : text)
         if (!refused(box, ch)) kept += ch;
-    box.setText(kept);
+    if (kept != box.text()) typed(box, kept);
+}
+
+void LoginLink::typed(Control& box, const QString& text) {
+    // A changed account wants its password typed again.
+    if (&box == ui_.login.UserName_Txt) ui_.login.PassWord_Txt->setText(QString());
+    shared_.TempAutoLogin = QStringLiteral("No");
+    box.setText(text);
 }
 
 }  // namespace vantorel

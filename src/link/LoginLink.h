@@ -36,7 +36,7 @@ class LoginLink {
 
     // A key that types a character into the account or password box. True: swallowed.
     bool keyPress(Control& box, QChar ch);
-    // The user changed a box's text some other way (paste with the mouse, an input method).
+    // The user changed a box's text: a key, a paste, a cut, an undo, a drop, an input method.
     void userEdited(Control& box, const QString& text);
 
   private:
@@ -44,6 +44,8 @@ class LoginLink {
     QString passwordDigest() const;
     void saveLogin();
     bool refused(const Control& box, QChar ch) const;
+    // The user's edit that gave `box` a new text: from now on the password box holds typing.
+    void typed(Control& box, const QString& text);
 
     const MainControls& ui_;
     SharedState& shared_;

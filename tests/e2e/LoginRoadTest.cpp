@@ -11,9 +11,11 @@
 #include "ui/message/FormMessage.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
@@ -38,15 +40,20 @@ void typeText(QWidget* w, const QString& text) {
     }
 }
 
-// One client with its own application folder (a copy of the shipped database).
+// One client with its own application folder (a copy of the shipped database), or with the
+// folder a client before it used.
 class Client {
   public:
-    explicit Client(const ServiceProcess& service, quint16 loginPort = 0) {
-        QFile::copy(QStringLiteral(VANTOREL_BIN_DIR "/QsDate.db"), dir.filePath("QsDate.db"));
-        QFile::setPermissions(dir.filePath("QsDate.db"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    explicit Client(const ServiceProcess& service, quint16 loginPort = 0,
+                    const QString& appDir = {}) {
+        const QString folder = appDir.isEmpty() ? dir.path() : appDir;
+        const QString database = folder + QStringLiteral("/QsDate.db");
+        if (!QFile::exists(database)) {
+            QFile::copy(QStringLiteral(VANTOREL_BIN_DIR "/QsDate.db"), database);
+            QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
         qt::Application::Options o;
-        o.appDir = dir.path();
+        o.appDir = folder;
         o.service.loginHost = QStringLiteral("127.0.0.1");
         o.service.loginPort = loginPort ? loginPort : service.loginPort;
         o.service.webBase = service.webBase();
@@ -93,6 +100,43 @@ TEST(LoginRoad, GoodLoginReachesTheSearchPageAndIsSaved) {
     EXPECT_EQ(row->autoLogin, "Yes");
     EXPECT_EQ(row->userName.value_or(""), "demo");
     EXPECT_EQ(row->passWord.value_or(""), "62CC2D8B4BF2D8728120D052163A77DF");
+}
+
+TEST(LoginRoad, ASavedLoginComesBackAndTheServiceTakesItsDigest) {
+    ServiceProcess service;
+    ASSERT_TRUE(service.ready());
+    QTemporaryDir folder;
+    const QString digest = QStringLiteral("62CC2D8B4BF2D8728120D052163A77DF");  // of "demo123"
+    {
+        Client first(service, 0, folder.path());
+        QTest::mouseClick(first.widget("Chk_AutoLogin"), Qt::LeftButton);
+        first.login("demo", "demo123");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first.shows("Frame_Search"); }, 5000));
+        QTest::mouseClick(first.widget("Bot_Close"), Qt::LeftButton);
+        EXPECT_EQ(first.exit.exits, 1);
+    }  // the process has ended: its window, link and database are gone
+
+    Client second(service, 0, folder.path());
+    auto* account = qobject_cast<QLineEdit*>(second.widget("UserName_Txt"));
+    auto* password = qobject_cast<QLineEdit*>(second.widget("PassWord_Txt"));
+    auto* tick = qobject_cast<QCheckBox*>(second.widget("Chk_AutoLogin"));
+    ASSERT_TRUE(account && password && tick);
+    EXPECT_EQ(account->text(), "demo");
+    EXPECT_EQ(password->text(), digest);
+    EXPECT_EQ(password->displayText(), QString(32, u'*'));
+    EXPECT_TRUE(tick->isChecked());
+
+    password->setFocus();
+    QTest::keyClick(password, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.shows("Frame_Search"); }, 5000));
+    // Both starts sent the same request: the stored digest went out as it was saved.
+    const QString request = "<- Login|demo|" + digest + "|10.09";
+    EXPECT_TRUE(service.waitForOutput(request, true));
+    EXPECT_EQ(service.log().count(request), 2) << service.log().toStdString();
+
+    qt::SqliteDatabase db;
+    ASSERT_TRUE(db.open(folder.path()));
+    EXPECT_EQ(db.readSystem().value_or(SystemRow{}).passWord.value_or(""), digest);
 }
 
 TEST(LoginRoad, WrongPasswordAndLockedAccountShowTheirMessages) {

@@ -44,20 +44,29 @@ struct FakeLink : DatagramLink {
     void send(const QByteArray& d) override { sent.push_back(d); }
 };
 
+// What several fakes did, in order, for tests of the order of steps across ports.
+using Journal = std::vector<QString>;
+
 struct FakeWebView : WebView {
     std::vector<QString> navigations;
     QString document;
+    QString name;
+    Journal* journal = nullptr;
     void navigate(const QString& url) override {
         navigations.push_back(url);
         document = url;  // the fixture lets a test replace it with a redirect target
+        if (journal) journal->push_back("navigate " + name + " " + url);
     }
     QString documentUrl() const override { return document; }
 };
 
 struct FakeWebViews : WebViewFactory {
     std::map<QString, FakeWebView*> latest;
+    Journal* journal = nullptr;
     std::unique_ptr<WebView> create(const QString& name) override {
         auto v = std::make_unique<FakeWebView>();
+        v->name = name;
+        v->journal = journal;
         latest[name] = v.get();
         return v;
     }
@@ -118,7 +127,11 @@ struct FakeTray : TrayPort {
 struct FakeRandom : RandomPort {
     double value = 0.5;
     int reseeds = 0;
-    void reseedFromClock() override { ++reseeds; }
+    Journal* journal = nullptr;
+    void reseedFromClock() override {
+        ++reseeds;
+        if (journal) journal->push_back("reseed");
+    }
     double next() override { return value; }
 };
 
@@ -159,8 +172,11 @@ class App {
                       tray,   random, process, metrics,  dir.path(), {}};
     std::unique_ptr<FormLogin> form;
     VirtualClock clock;
+    Journal journal;  // the random generator's re-seeds and every navigation
 
     App() {
+        random.journal = &journal;
+        webViews.journal = &journal;
         form = std::make_unique<FormLogin>(platform);
         for (auto& t : form->timers()) clock.add(*t);
     }

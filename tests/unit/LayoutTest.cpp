@@ -67,7 +67,7 @@ TEST(Layout, NarrowWindow) {
                      {"Bot_Close", -1, 3045, 30, 435, 360},
                      {"Pic_Load", 1, 885, 3300, 150, 150},
                      {"Pic_Load", 8, 2565, 3300, 150, 150},
-                     {"Login_Txt", -1, 1080, 3675, 1440, 180},
+                     {"Login_Txt", -1, 60, 3675, 3480, 180},
                      {"LoginClose_Bot", -1, 1222.5, 4200, 1155, 450},
                      {"SearchClose_Bot", -1, 1222.5, 4200, 1155, 450},
                      {"Main_Logo", -1, 150, 540, 1185, 1230},
@@ -124,6 +124,7 @@ TEST(Layout, WideWindowMovesRightEdgeControls) {
                      {"SearchDapan_shenzhen", -1, 5565, 30, kAny, kAny},
                      {"Pic_Load", 1, 2460, 3300, kAny, kAny},
                      {"Logo", -1, 2782.5, 675, kAny, kAny},
+                     {"Login_Txt", -1, 60, 3675, 6630, 180},
                  },
                  "wide");
     EXPECT_EQ(f.region, (RoundRegion{451, 571, 9, 9}));
@@ -180,4 +181,20 @@ TEST(Layout, PictureBoxesTakeTheirBitmapSizeButToolButtonsStaySquare) {
     app.c("Login_Bot").setPicture(110);
     EXPECT_EQ(app.c("Login_Bot").width, 29 * 15);
     EXPECT_EQ(app.c("Login_Bot").height, 24 * 15);
+}
+
+TEST(Layout, TheStatusLineHoldsEveryMessageWholeAndCentred) {
+    App app;
+    app.metrics.perChar = 12;  // a 9-point Chinese character
+    FormLogin& f = app.load();
+    const Control& status = app.c("Login_Txt");
+    EXPECT_EQ(status.alignment, 2) << "centred text";
+    EXPECT_EQ(status.left + status.width / 2, f.width() / 2);
+    for (const char* message :
+         {"帐户与密码错误，请重试", "账户状态异常，请联系销售商", "当前版本过旧 点击下载最新版",
+          "有另一用户在异地登录", "连接超时，请重试。", "正在获取登录信息", "正在获取查询数据",
+          "没有找到匹配的信息", "股票停盘或服务器忙碌", "当前股票处于停盘中"}) {
+        const int pixels = app.metrics.widthPixels(QString::fromUtf8(message), status.font());
+        EXPECT_LE(pixels * 15, status.width) << message;
+    }
 }

@@ -1,5 +1,6 @@
 #include "Fakes.h"
 
+#include "app/Input.h"
 #include "wire/Gbk.h"
 #include "wire/Md5.h"
 
@@ -91,9 +92,12 @@ TEST(LoginAnswers, UsersTakesAnyPageBackToTheStoppedLoadingPage) {
     App app;
     FormLogin& f = app.load();
     typeAndLogin(app, "demo", "abc");
+    app.receive("Err|ErrCode");
+    EXPECT_EQ(app.c("Login_Txt").foreColor, (Rgb{0, 200, 255}));
     app.receive("LoginOk");
     f.ShowPage("SearchResultPage");
     app.receive("Err|Users");
+    EXPECT_EQ(app.c("Login_Txt").foreColor, (Rgb{255, 255, 255})) << "white after the cyan";
     EXPECT_TRUE(app.c("LoginClose_Bot").visible);
     EXPECT_FALSE(app.c("Frame_results").visible);
     EXPECT_EQ(app.c("Login_Txt").text(), "有另一用户在异地登录");
@@ -221,18 +225,77 @@ TEST(LoginAnswers, GbkTextOnTheWireIsDecoded) {
     EXPECT_EQ(f.messageWindow()->ctl("NewsBt").text(), "系统通知");
 }
 
-TEST(LoginPanel, KeysInTheAccountBoxDiscardARestoredDigest) {
-    App app;
-    app.database.system = SystemRow{"Yes", "demo", kDigest};
-    FormLogin& f = app.load();
-    EXPECT_EQ(app.c("PassWord_Txt").text(), kDigest);
-    EXPECT_FALSE(f.keyPress(app.c("UserName_Txt"), 'x'));
-    EXPECT_EQ(app.c("PassWord_Txt").text(), "");
-    EXPECT_EQ(f.shared.TempAutoLogin, "No");
-    // Enter in the account box does not log in.
-    EXPECT_FALSE(f.keyPress(app.c("UserName_Txt"), '\r'));
-    EXPECT_TRUE(app.link.sent.empty());
-    EXPECT_TRUE(f.keyPress(app.c("UserName_Txt"), '|')) << "the separator is refused";
+TEST(LoginPanel, OnlyEditsThatChangeABoxCountAsTyping) {
+    // Each step as the shell delivers it: the key going down, the character it types (swallowed
+    // or not), then the text the box reports when the edit changed it.
+    struct Case {
+        const char* name;
+        const char* box;
+        int keyCode;                    // 0: none
+        char16_t ch;                    // 0: the key types no character
+        std::optional<QString> edited;  // none: the box's text did not change
+        bool typing;
+    };
+    const auto none = std::nullopt;
+    const Case cases[] = {
+        {"account: Left", "UserName_Txt", kKeyLeft, 0, none, false},
+        {"account: Home", "UserName_Txt", kKeyHome, 0, none, false},
+        {"account: End", "UserName_Txt", kKeyEnd, 0, none, false},
+        {"account: Shift", "UserName_Txt", kKeyShift, 0, none, false},
+        {"account: Enter", "UserName_Txt", kKeyReturn, u'\r', none, false},
+        {"account: Backspace at the start", "UserName_Txt", kKeyBack, u'\b', none, false},
+        {"account: Delete at the end", "UserName_Txt", kKeyDelete, 0, none, false},
+        {"account: copy", "UserName_Txt", 'C', 0x03, none, false},
+        {"account: select all", "UserName_Txt", 'A', 0x01, none, false},
+        {"account: the separator", "UserName_Txt", 0, u'|', "demo|", false},
+        {"account: a letter", "UserName_Txt", 'X', u'x', "demox", true},
+        {"account: Backspace", "UserName_Txt", kKeyBack, u'\b', "dem", true},
+        {"account: Delete", "UserName_Txt", kKeyDelete, 0, "emo", true},
+        {"account: cut", "UserName_Txt", 'X', 0x18, "", true},
+        {"account: undo", "UserName_Txt", 'Z', 0x1a, "dem", true},
+        {"account: paste", "UserName_Txt", 'V', 0x16, "demo张三", true},
+        {"account: drop", "UserName_Txt", 0, 0, "de张三mo", true},
+        {"password: Right", "PassWord_Txt", kKeyRight, 0, none, false},
+        {"password: Home", "PassWord_Txt", kKeyHome, 0, none, false},
+        {"password: Shift", "PassWord_Txt", kKeyShift, 0, none, false},
+        {"password: Backspace at the start", "PassWord_Txt", kKeyBack, u'\b', none, false},
+        {"password: copy", "PassWord_Txt", 'C', 0x03, none, false},
+        {"password: a refused character", "PassWord_Txt", 0, 0x5BC6, none, false},
+        {"password: a paste of refused characters", "PassWord_Txt", 'V', 0x16, kDigest + "密码",
+         false},
+        {"password: a letter", "PassWord_Txt", 'A', u'a', kDigest + "a", true},
+        {"password: Backspace", "PassWord_Txt", kKeyBack, u'\b', kDigest.chopped(1), true},
+        {"password: Delete", "PassWord_Txt", kKeyDelete, 0, kDigest.mid(1), true},
+        {"password: cut", "PassWord_Txt", 'X', 0x18, "", true},
+        {"password: undo empties the box", "PassWord_Txt", 'Z', 0x1a, none, true},
+        {"password: paste", "PassWord_Txt", 'V', 0x16, "secret", true},
+        {"password: drop", "PassWord_Txt", 0, 0, "secret", true},
+    };
+    for (const Case& c : cases) {
+        App app;
+        app.database.system = SystemRow{"Yes", "demo", kDigest};
+        FormLogin& f = app.load();
+        Control& box = app.c(c.box);
+        if (c.keyCode) f.keyDown(box, c.keyCode);
+        const bool swallowed = c.ch && f.keyPress(box, QChar(c.ch));
+        if (!swallowed && c.edited) f.userEdited(box, *c.edited);
+        EXPECT_TRUE(app.link.sent.empty()) << c.name << ": nothing logs in by itself";
+
+        const QString password = app.c("PassWord_Txt").text();
+        if (c.typing) {
+            EXPECT_EQ(f.shared.TempAutoLogin, "No") << c.name;
+            // A changed account empties the password box; undo empties it too.
+            const bool account = &box == &app.c("UserName_Txt");
+            EXPECT_EQ(password, account ? QString() : c.edited.value_or(QString())) << c.name;
+        } else {
+            EXPECT_EQ(f.shared.TempAutoLogin, "Yes") << c.name;
+            EXPECT_EQ(app.c("UserName_Txt").text(), "demo") << c.name;
+            EXPECT_EQ(password, kDigest) << c.name;
+        }
+        f.keyPress(app.c("PassWord_Txt"), '\r');
+        const QString sent = c.typing ? Md5Digest(password) : kDigest;
+        EXPECT_EQ(app.lastSent().section('|', 2, 2), sent) << c.name;
+    }
 }
 
 TEST(LoginPanel, EnterInThePasswordBoxLogsInWithTheRestoredDigest) {

@@ -4,6 +4,7 @@
 #include "app/IniFile.h"
 
 #include <QFile>
+#include <QLocale>
 
 using namespace vantorel;
 using vantorel::test::App;
@@ -74,6 +75,12 @@ TEST(Startup, RestoresThePositionFromTheSettingsFile) {
         {"absurd number", "[WindowMove]\r\nMainTop=1e300\r\nMainLeft=5\r\n", 450, defLeft},
         {"other section", "[Other]\r\nMainTop=1200\r\n", 450, defLeft},
         {"garbage bytes", QByteArray("\x00\xff\xfe[Wind\x00owMove]\n=\n\n", 20), 450, defLeft},
+        {"decimal commas", "[WindowMove]\r\nMainTop=1207,5\r\nMainLeft=-75,25\r\n", 1207.5, -75.25},
+        {"decimal comma, MainLeft with two", "[WindowMove]\r\nMainTop=,5\r\nMainLeft=1,2,5\r\n",
+         0.5, defLeft},
+        {"comma and point", "[WindowMove]\r\nMainTop=1.207,5\r\nMainLeft=5\r\n", 450, defLeft},
+        {"thousands and point", "[WindowMove]\r\nMainTop=1,207.5\r\nMainLeft=5\r\n", 450, defLeft},
+        {"comma alone", "[WindowMove]\r\nMainTop=,\r\nMainLeft=5\r\n", 450, defLeft},
     };
     for (const Case& c : cases) {
         App app;
@@ -181,6 +188,14 @@ TEST(Shutdown, FractionalAndNegativePositionsAreStoredAsNumbers) {
     f.click(app.c("Bot_Close"));
     EXPECT_EQ(ReadIniValue("WindowMove", "MainTop", f.configPath()), "1207.5");
     EXPECT_EQ(ReadIniValue("WindowMove", "MainLeft", f.configPath()), "-75");
+
+    // Whatever the user's locale, the file gets a point.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    f.top = 1207.5;
+    f.click(app.c("Bot_Close"));
+    QLocale::setDefault(before);
+    EXPECT_EQ(ReadIniValue("WindowMove", "MainTop", f.configPath()), "1207.5");
 }
 
 TEST(Shutdown, ExitFromTheTrayKeepsTheLastSavedPosition) {

@@ -34,12 +34,21 @@ TEST(StockTable, FavouritesFillRowsInTableOrder) {
         {"sh600519", "贵州茅台"}, {"sz000001", "平安银行"}, {"sh601318", "中国平安"}};
     app.load();
     ASSERT_EQ(app.f().table().rowCount(), 3);
-    const double bandTops[] = {0, 450, 900};
+    struct Part {
+        const char* name;
+        double left, top, width, height;  // top within the row
+    };
+    const Part parts[] = {
+        {"GpBg", 0, 0, 3255, 450}, {"GpID", 150, 150, 720, 180}, {"GpName", 1050, 150, 720, 180}};
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_EQ(app.c("GpBg", i).top, bandTops[i - 1]);
-        EXPECT_EQ(app.c("GpID", i).top, bandTops[i - 1] + 150);
-        EXPECT_EQ(app.c("GpName", i).left, 1050);
-        EXPECT_TRUE(app.c("GpBg", i).visible);
+        for (const Part& p : parts) {
+            const Control& c = app.c(p.name, i);
+            EXPECT_EQ(c.left, p.left) << p.name << i;
+            EXPECT_EQ(c.top, 450 * (i - 1) + p.top) << p.name << i;
+            EXPECT_EQ(c.width, p.width) << p.name << i;
+            EXPECT_EQ(c.height, p.height) << p.name << i;
+            EXPECT_TRUE(c.visible) << p.name << i;
+        }
     }
     EXPECT_EQ(app.c("GpName", 2).text(), "平安银行");
     EXPECT_FALSE(app.c("GpBg", 0).visible) << "the template stays hidden";
@@ -111,6 +120,12 @@ TEST(StockTable, ScrollBarAndWheelMoveTheRows) {
     EXPECT_EQ(bar.value(), 10);
     for (int i = 0; i < 12; ++i) f.mouseWheel(120);
     EXPECT_EQ(bar.value(), 0);
+
+    // A window taller than the box would push the rows down; they stay at the top.
+    f.setHeight(14000);
+    ASSERT_GT(app.c("Frame_Table").height, box.height);
+    f.userToggled(bar, 5);
+    EXPECT_EQ(box.top, 0);
 }
 
 TEST(StockTable, DoubleClickQueriesTheRowsCode) {
@@ -139,6 +154,13 @@ TEST(SearchBox, FocusClearsTypingSearchesAndLeavingRestoresThePlaceholder) {
     f.userEdited(box, "无此股票");
     EXPECT_EQ(f.table().rowCount(), 0);
     EXPECT_EQ(f.shared.SearchNumAll, 35) << "a search that finds nothing keeps the count";
+    f.userEdited(box, " 600 ");
+    EXPECT_EQ(app.database.searches.back(), " 600 ") << "searched as typed, blanks and all";
+    const size_t searches = app.database.searches.size();
+    f.lostFocus(box);
+    EXPECT_EQ(box.text(), " 600 ") << "leaving a box with text keeps it";
+    EXPECT_EQ(box.foreColor, (Rgb{0, 0, 0}));
+    EXPECT_EQ(app.database.searches.size(), searches);
     f.userEdited(box, "");
     f.lostFocus(box);
     EXPECT_EQ(box.text(), "搜索股票代码或名称...");
@@ -163,10 +185,13 @@ TEST(SearchBox, ArrowKeysMoveTheSelectionAndKeepItInView) {
     f.keyDown(box, 40);
     EXPECT_EQ(f.shared.SearchNum, 20) << "stops at the last row";
     EXPECT_EQ(f.shared.TempClickMun, 20);
-    for (int i = 0; i < 10; ++i) f.keyDown(box, 38);
-    EXPECT_EQ(f.shared.SearchNum, 10);
-    EXPECT_EQ(bar.value(), 0);
-    for (int i = 0; i < 20; ++i) f.keyDown(box, 38);
+    // Up puts the row at the bottom too while rows lie hidden above it: row 15 sets 5.
+    for (int i = 19; i >= 1; --i) {
+        f.keyDown(box, 38);
+        EXPECT_EQ(f.shared.SearchNum, i);
+        EXPECT_EQ(bar.value(), wantBar[i - 1]) << "Up onto row " << i;
+    }
+    f.keyDown(box, 38);
     EXPECT_EQ(f.shared.SearchNum, 1) << "Up on row 1 does nothing";
 
     type(app, "sh60000");  // 9 matches
@@ -218,6 +243,26 @@ TEST(SearchBox, EnterOnAnEightCharacterTextQueriesTheSelectedRowAtOnce) {
     EXPECT_EQ(f.table().rowCount(), 0);
 }
 
+TEST(SearchBox, EnterOnAnEightCharacterTextQueriesTheKeyboardRow) {
+    for (int row : {2, 3}) {
+        App app;
+        app.database.stocks = {{"sh600001", "新能源汽车产业链甲"},
+                               {"sz000002", "新能源汽车产业链乙"},
+                               {"sz300003", "新能源汽车产业链丙"}};
+        FormLogin& f = searchPage(app);
+        type(app, "新能源汽车产业链");
+        Control& box = app.c("SearchForm_Text");
+        for (int i = 0; i < row; ++i) f.keyDown(box, 40);
+        EXPECT_TRUE(f.keyPress(box, '\r'));
+        const QString code = app.database.stocks[size_t(row - 1)].gpId;
+        ASSERT_FALSE(app.web("WebBrowser1").navigations.empty()) << row;
+        EXPECT_TRUE(app.web("WebBrowser1").navigations.back().contains("GpID=" + code + "&"))
+            << row;
+        EXPECT_EQ(app.c("SearchGp_ID").text(), code.toUpper());
+        EXPECT_EQ(box.text(), "新能源汽车产业链") << "the text stays";
+    }
+}
+
 TEST(StockQuery, RequestAddressCarriesCodeAccountAndANumber) {
     struct Case {
         double r;
@@ -238,6 +283,62 @@ TEST(StockQuery, RequestAddressCarriesCodeAccountAndANumber) {
         EXPECT_TRUE(app.on("SearchGpInfoMonitor"));
         EXPECT_EQ(app.c("Login_Txt").text(), "正在获取查询数据");
     }
+}
+
+TEST(StockQuery, AQueryStartsInItsOrder) {
+    App app;
+    FormLogin& f = searchPage(app);
+    app.c("Login_Txt").onTextChanged = [&](Control& c) {
+        app.journal.push_back("status " + c.text());
+    };
+    app.c("SearchGp_ID").onTextChanged = [&](Control& c) {
+        app.journal.push_back(QStringLiteral("caption '%1', monitor %2")
+                                  .arg(c.text())
+                                  .arg(app.on("SearchGpInfoMonitor") ? "on" : "off"));
+    };
+    auto expectJournal = [&](const std::vector<QString>& want, const char* what) {
+        EXPECT_EQ(QStringList(app.journal.begin(), app.journal.end()).join('\n').toStdString(),
+                  QStringList(want.begin(), want.end()).join('\n').toStdString())
+            << what;
+        app.journal.clear();
+    };
+    app.journal.clear();
+    f.SearchGpInfo("sh600519");
+    expectJournal({"reseed", "navigate WebAD " + app.base() + "/ad.asp", "status 正在获取查询数据",
+                   "navigate WebBrowser1 " + app.base() +
+                       "/RequestGpInfo.asp?GpID=sh600519&UserID=&PgRun=-49998",
+                   "caption 'SH600519', monitor on"},
+                  "stock");
+
+    app.web("WebBrowser1").document = app.base() + "/SendG?ErrGpID";
+    app.clock.advance(100);
+    app.journal.clear();
+    f.click(app.c("SearchDapan_shenzhen"));
+    expectJournal({"reseed", "navigate WebAD " + app.base() + "/ad.asp", "status 正在获取查询数据",
+                   "navigate WebBrowser1 " + app.base() +
+                       "/RequestDaPan.asp?DaPan=s_sh000002&UserID=&PgRun=-49998",
+                   "caption '', monitor on"},
+                  "index");
+}
+
+TEST(StockQuery, TwoQuickQueriesCarryTheirOwnNumbersAndOneAnswerFillsThePage) {
+    App app;
+    FormLogin& f = searchPage(app);
+    app.random.value = 0.25;
+    f.SearchGpInfo("sh600519");
+    app.random.value = 0.75;
+    f.SearchGpInfo("sz000001");
+    const auto& sent = app.web("WebBrowser1").navigations;
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(sent[0].endsWith("GpID=sh600519&UserID=&PgRun=-24999")) << sent[0].toStdString();
+    EXPECT_TRUE(sent[1].endsWith("GpID=sz000001&UserID=&PgRun=-74998")) << sent[1].toStdString();
+    EXPECT_EQ(app.random.reseeds, 2);
+    app.web("WebBrowser1").document = app.base() + "/SendG?平安银行|d|t|1|2|3|4|5|x";
+    app.clock.advance(1000);
+    EXPECT_TRUE(app.c("Frame_results").visible);
+    EXPECT_EQ(app.c("SearchGp_ID").text(), "SZ000001");
+    EXPECT_EQ(sent.size(), 3u) << "one answer, one end";
+    EXPECT_FALSE(app.on("SearchGpInfoMonitor"));
 }
 
 TEST(StockQuery, AnswersFillTheResultPageOrShowTheirMessage) {
@@ -309,6 +410,17 @@ TEST(StockQuery, OnlyExactAnswerAddressesCountAndLateAnswersStillShow) {
     app.clock.advance(300);
     EXPECT_EQ(app.c("Login_Txt").text(), "正在获取查询数据");
 
+    // An answer address without "?" carries no answer: the service did not answer usefully.
+    for (const char* address : {"/SendG", "/SendD"}) {
+        app.web("WebBrowser1").document = app.base() + address;
+        app.clock.advance(100);
+        EXPECT_EQ(app.c("Login_Txt").text(), "股票停盘或服务器忙碌") << address;
+        EXPECT_EQ(app.web("WebBrowser1").document, "about:blank") << address;
+        EXPECT_FALSE(app.on("SearchGpInfoMonitor")) << address;
+        EXPECT_FALSE(app.c("Frame_results").visible) << address;
+        f.SearchGpInfo("sh600519");
+    }
+
     f.click(app.c("SearchClose_Bot"));  // cancelled; the answer comes later
     app.web("WebBrowser1").document = app.base() + "/SendG?茅台|d|t|1|2|3|4|5|x";
     app.clock.advance(100);
@@ -324,6 +436,11 @@ TEST(IndexQuery, ButtonsAskForTheirIndexAndTheAdviceFollowsTheSpread) {
         QString prefix;  // before T1
     };
     const QString t0 = "是大盘目前的弱压力/支撑位，可能会对指数的运行产生影响。";
+    const QString t2 =
+        "　　请将您股票软件的移动平均线设定为：5、30、60、130、250日线，在压力支撑位间的距离较大时"
+        "，"
+        "可以用这些均线作为补充参照，当这些均线位于股价之上时会成为上行的阻力，相反则成为下跌的支撑"
+        "。";
     const Case cases[] = {
         {"wide spread", "3000", "2600", "　　2800" + t0 + "\r\n\r\n"},
         {"narrow spread", "2800", "2600", ""},
@@ -346,11 +463,16 @@ TEST(IndexQuery, ButtonsAskForTheirIndexAndTheAdviceFollowsTheSpread) {
         app.web("WebBrowser1").document =
             app.base() + "/SendD?上证指数|2026-12-11|14:30|" + c.p + "|1.5|2700|" + c.s + "|2.5";
         app.clock.advance(100);
-        const QString info = app.c("SearchGp_Info").text();
-        EXPECT_TRUE(info.startsWith(c.prefix + t1)) << c.name << " " << info.left(40).toStdString();
-        EXPECT_TRUE(info.endsWith("相反则成为下跌的支撑。\r\n\r\n")) << c.name;
-        EXPECT_EQ(app.c("SearchGp_UpMoney").text(), c.p) << c.name << ": no RMB prefix";
-        EXPECT_EQ(app.c("SearchGp_DownNum").text(), "2.5%");
+        EXPECT_EQ(app.c("SearchGp_Info").text(), c.prefix + t1 + "\r\n\r\n" + t2 + "\r\n\r\n")
+            << c.name;
+        // Every field as the server wrote it; the levels without "RMB: ".
+        const std::pair<const char*, QString> fields[] = {
+            {"SearchGp_Name", "上证指数"}, {"SearchGp_Time", "查询时间: 2026-12-11 14:30"},
+            {"SearchGp_UpMoney", c.p},     {"SearchGp_UpNum", "1.5%"},
+            {"SearchGp_DMoney", "2700"},   {"SearchGp_DownMoney", c.s},
+            {"SearchGp_DownNum", "2.5%"},
+        };
+        for (const auto& [name, text] : fields) EXPECT_EQ(app.c(name).text(), text) << c.name;
         EXPECT_TRUE(app.c("Frame_results").visible);
         EXPECT_FALSE(app.on("SearchGpInfoMonitor"));
     }

@@ -112,7 +112,10 @@ void Layout::placeLoadingPages(double W) {
     const auto& l = ui_.loading;
     for (int i = 1; i <= 8; ++i)
         setPlace(*l.Pic_Load[size_t(i)], (W - 1830) / 2 + 240 * (i - 1), 3300);
+    // The status line spans the window between its side borders: its messages run to fourteen
+    // characters (about 170 px), and its centred text keeps a short one in the middle.
     Control& status = *l.Login_Txt;
+    status.width = W - 2 * ui_.skin.FormCenent_Left->width;
     setPlace(status, (W - status.width) / 2, 3675);
     Control& cancelLogin = *l.LoginClose_Bot;
     setPlace(cancelLogin, (W - cancelLogin.width) / 2, 4200);
