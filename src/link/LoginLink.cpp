@@ -114,6 +114,8 @@ bool LoginLink::refused(const Control& box, QChar ch) const {
     return ch == u'|';
 }
 
+// A key that types a character counts as typing, whatever it does to the text: Enter or Ctrl+C in
+// the account box give up a restored digest as surely as a letter.
 bool LoginLink::keyPress(Control& box, QChar ch) {
     if (&box == ui_.login.PassWord_Txt) {
         if (ch == kCharReturn) {
@@ -122,15 +124,18 @@ bool LoginLink::keyPress(Control& box, QChar ch) {
         }
         // Undo cannot show what it brings back in a masked box; it empties the box instead.
         if (ch == kCharUndo) {
-            if (!box.text().isEmpty()) typed(box, QString());
+            typed(box, QString());
             return true;
         }
+        shared_.TempAutoLogin = QStringLiteral("No");
+        return refused(box, ch);
     }
-    // Whether a key types is seen in the text it leaves (userEdited): Backspace at the start, a
-    // copy or Enter in the account box change nothing and keep a restored digest.
+    typed(box, box.text());
     return refused(box, ch);
 }
 
+// An edit without a key the model saw (Delete, paste or drop with the mouse, an input method)
+// counts as typing when it changes the text.
 void LoginLink::userEdited(Control& box, const QString& text) {
     QString kept;
     for (QChar ch : text)

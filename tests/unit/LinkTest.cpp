@@ -225,9 +225,11 @@ TEST(LoginAnswers, GbkTextOnTheWireIsDecoded) {
     EXPECT_EQ(f.messageWindow()->ctl("NewsBt").text(), "系统通知");
 }
 
-TEST(LoginPanel, OnlyEditsThatChangeABoxCountAsTyping) {
+TEST(LoginPanel, KeysThatTypeAndEditsThatChangeABoxCountAsTyping) {
     // Each step as the shell delivers it: the key going down, the character it types (swallowed
-    // or not), then the text the box reports when the edit changed it.
+    // or not), then the text the box reports when the edit changed it. Any key that types a
+    // character counts, as it does on the login panel; keys that type nothing count only when
+    // they change the text.
     struct Case {
         const char* name;
         const char* box;
@@ -242,12 +244,12 @@ TEST(LoginPanel, OnlyEditsThatChangeABoxCountAsTyping) {
         {"account: Home", "UserName_Txt", kKeyHome, 0, none, false},
         {"account: End", "UserName_Txt", kKeyEnd, 0, none, false},
         {"account: Shift", "UserName_Txt", kKeyShift, 0, none, false},
-        {"account: Enter", "UserName_Txt", kKeyReturn, u'\r', none, false},
-        {"account: Backspace at the start", "UserName_Txt", kKeyBack, u'\b', none, false},
+        {"account: Enter", "UserName_Txt", kKeyReturn, u'\r', none, true},
+        {"account: Backspace at the start", "UserName_Txt", kKeyBack, u'\b', none, true},
         {"account: Delete at the end", "UserName_Txt", kKeyDelete, 0, none, false},
-        {"account: copy", "UserName_Txt", 'C', 0x03, none, false},
-        {"account: select all", "UserName_Txt", 'A', 0x01, none, false},
-        {"account: the separator", "UserName_Txt", 0, u'|', "demo|", false},
+        {"account: copy", "UserName_Txt", 'C', 0x03, none, true},
+        {"account: select all", "UserName_Txt", 'A', 0x01, none, true},
+        {"account: the separator", "UserName_Txt", 0, u'|', "demo|", true},
         {"account: a letter", "UserName_Txt", 'X', u'x', "demox", true},
         {"account: Backspace", "UserName_Txt", kKeyBack, u'\b', "dem", true},
         {"account: Delete", "UserName_Txt", kKeyDelete, 0, "emo", true},
@@ -258,11 +260,11 @@ TEST(LoginPanel, OnlyEditsThatChangeABoxCountAsTyping) {
         {"password: Right", "PassWord_Txt", kKeyRight, 0, none, false},
         {"password: Home", "PassWord_Txt", kKeyHome, 0, none, false},
         {"password: Shift", "PassWord_Txt", kKeyShift, 0, none, false},
-        {"password: Backspace at the start", "PassWord_Txt", kKeyBack, u'\b', none, false},
-        {"password: copy", "PassWord_Txt", 'C', 0x03, none, false},
-        {"password: a refused character", "PassWord_Txt", 0, 0x5BC6, none, false},
+        {"password: Backspace at the start", "PassWord_Txt", kKeyBack, u'\b', none, true},
+        {"password: copy", "PassWord_Txt", 'C', 0x03, none, true},
+        {"password: a refused character", "PassWord_Txt", 0, 0x5BC6, none, true},
         {"password: a paste of refused characters", "PassWord_Txt", 'V', 0x16, kDigest + "密码",
-         false},
+         true},
         {"password: a letter", "PassWord_Txt", 'A', u'a', kDigest + "a", true},
         {"password: Backspace", "PassWord_Txt", kKeyBack, u'\b', kDigest.chopped(1), true},
         {"password: Delete", "PassWord_Txt", kKeyDelete, 0, kDigest.mid(1), true},
@@ -284,9 +286,12 @@ TEST(LoginPanel, OnlyEditsThatChangeABoxCountAsTyping) {
         const QString password = app.c("PassWord_Txt").text();
         if (c.typing) {
             EXPECT_EQ(f.shared.TempAutoLogin, "No") << c.name;
-            // A changed account empties the password box; undo empties it too.
+            // Typing in the account box empties the password box; undo empties it too; refused
+            // characters never arrive.
             const bool account = &box == &app.c("UserName_Txt");
-            EXPECT_EQ(password, account ? QString() : c.edited.value_or(QString())) << c.name;
+            QString want = c.edited.value_or(c.ch == 0x1a ? QString() : kDigest);
+            want.removeIf([](QChar ch) { return ch.unicode() > 0x7f; });
+            EXPECT_EQ(password, account ? QString() : want) << c.name;
         } else {
             EXPECT_EQ(f.shared.TempAutoLogin, "Yes") << c.name;
             EXPECT_EQ(app.c("UserName_Txt").text(), "demo") << c.name;

@@ -57,8 +57,13 @@ void FormView::createWidget(Item& it) {
         case Kind::TextBox: {
             auto* e = new QLineEdit(this);
             e->setFrame(false);
-            connect(e, &QLineEdit::textEdited, this, [this, serial](const QString& text) {
-                call(serial, [&](Form& f, Control& c) { f.userEdited(c, text); });
+            // Every change the user makes, including those the box makes without saying it was
+            // edited (undo from its context menu); the program's own changes come from sync.
+            connect(e, &QLineEdit::textChanged, this, [this, serial](const QString& text) {
+                if (syncDepth_ > 0) return;
+                Control* c = liveControl(serial);
+                if (!c || c->text() == text) return;
+                call(serial, [&](Form& f, Control& control) { f.userEdited(control, text); });
             });
             w = e;
             break;
