@@ -33,7 +33,8 @@ constexpr int kReactMs = 10000;  // one reaction of the client to input
 
 // Places in the 240 × 570 window, in its logical pixels.
 namespace spot {
-constexpr QPoint kSkin{6, 300};                 // the skin's background, on every page
+constexpr QPoint kSkinLeft{6, 300};  // the skin's background on the login page
+constexpr QPoint kSkinRight{230, 300};
 constexpr QPoint kTitle{60, 12};                // the title image, away from the buttons
 constexpr QPoint kMinimise{188, 14};            // Bot_Min
 constexpr QPoint kUserName{100, 234};           // UserName_Txt
@@ -93,7 +94,7 @@ class DesktopTest : public ::testing::Test {
             kStartMs))
             << "no main window\n"
             << client->log().toStdString();
-        ASSERT_TRUE(x().waitUntil([&] { return pixel(spot::kSkin) == qRgb(38, 38, 38); }, kStartMs))
+        ASSERT_TRUE(x().waitUntil([&] { return painted(); }, kStartMs))
             << "the window was not painted";
     }
 
@@ -108,13 +109,23 @@ class DesktopTest : public ::testing::Test {
         return 0;
     }
 
-    // The client's icon docked in the panel's tray.
+    // The client's icon docked in the panel's tray: a window of the client's inside one of the
+    // panel's.
     XWindow trayIcon() {
         for (XWindow w : x().windowsOfPid(client->pid())) {
-            const XWindow top = x().topLevelAncestor(w);
-            if (top != w && x().pid(top) == desktop->panelPid() && x().viewable(w)) return w;
+            if (!x().viewable(w)) continue;
+            for (XWindow p = x().parent(w); p != 0 && p != x().root(); p = x().parent(p))
+                if (x().pid(p) == desktop->panelPid()) return w;
         }
         return 0;
+    }
+
+    // The skin shows where the window is on the screen.
+    bool painted() {
+        const QRect screen(QPoint(0, 0), x().screenSize());
+        for (QPoint p : {spot::kSkinLeft, spot::kSkinRight})
+            if (screen.contains(at(p))) return pixel(p) == qRgb(38, 38, 38);
+        return true;
     }
 
     XConnection& x() { return desktop->x(); }

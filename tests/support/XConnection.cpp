@@ -378,14 +378,31 @@ void XConnection::iconify(XWindow w) {
     flush();
 }
 
+unsigned long XConnection::serverTime() {
+    // The time stamp of a property change the connection makes itself.
+    if (!probe_) probe_ = XCreateSimpleWindow(display_, root_, 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display_, probe_, PropertyChangeMask);
+    XSync(display_, False);
+    XEvent e;
+    while (XCheckWindowEvent(display_, probe_, PropertyChangeMask, &e)) {
+    }  // older changes carry older times
+    XChangeProperty(display_, probe_, atom("VANTOREL_TEST_TIME"), XA_STRING, 8, PropModeAppend,
+                    nullptr, 0);
+    XWindowEvent(display_, probe_, PropertyChangeMask, &e);
+    return e.xproperty.time;
+}
+
 void XConnection::activate(XWindow w) {
+    // A request stamped with the current time: a window manager that prevents focus stealing
+    // refuses requests older than the user's last click.
+    const unsigned long now = serverTime();
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w;
     e.xclient.message_type = atom("_NET_ACTIVE_WINDOW");
     e.xclient.format = 32;
     e.xclient.data.l[0] = 2;  // from a pager: the user asked for it
-    e.xclient.data.l[1] = CurrentTime;
+    e.xclient.data.l[1] = static_cast<long>(now);
     XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     flush();
 }
@@ -394,6 +411,7 @@ bool XConnection::syncWithWindowManager(int timeoutMs) {
     // Asking for a window's frame extents is answered with a property the manager sets: once it
     // is there, every request before it has been handled.
     if (!probe_) probe_ = XCreateSimpleWindow(display_, root_, 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display_, probe_, PropertyChangeMask);
     XDeleteProperty(display_, probe_, atom("_NET_FRAME_EXTENTS"));
     XEvent e{};
     e.xclient.type = ClientMessage;

@@ -119,6 +119,7 @@ class XConnection {
     void watch(XWindow w);
     unsigned long atom(const char* name) const;
     void flush();
+    unsigned long serverTime();
 
     ::_XDisplay* display_ = nullptr;
     XWindow root_ = 0;
