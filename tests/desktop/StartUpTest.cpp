@@ -23,7 +23,6 @@ class StartUp : public DesktopTest {
 // The web views arrive after the first frame; they must not make the toolkit replace the window
 // (unmap, destroy, map a new one), neither at start-up nor when the pages that show them appear.
 TEST_F(StartUp, OneNativeWindowMappedOnce) {
-    DESKTOP_PENDING("adding a web view to a shown window makes Qt re-create the window");
     ASSERT_NO_FATAL_FAILURE(startDesktop());
     ASSERT_NO_FATAL_FAILURE(startClient());
     const XWindow first = main;

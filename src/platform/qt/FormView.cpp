@@ -464,6 +464,7 @@ void FormView::createWidget(Item& it) {
         case Kind::WebBrowser: {
             // A stand-in until the window has been painted once; see createWebViews().
             w = new QWidget(this);
+            prepareWindowForWebViews(this);
             auto* layout = new QVBoxLayout(w);
             layout->setContentsMargins(0, 0, 0, 0);
             break;

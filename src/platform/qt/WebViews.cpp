@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QQuickWidget>
 #include <QWebEngineView>
 
 namespace vantorel::qt {
@@ -110,6 +111,16 @@ QWebEngineView* DeferredWebView::view() const {
 void DeferredWebView::attach(QWebEngineView* view) {
     view_ = view;
     if (view_ && !pending_.isEmpty()) navigate(pending_);
+}
+
+void prepareWindowForWebViews(QWidget* window) {
+    const QString name = QStringLiteral("webViewSurface");
+    if (window->testAttribute(Qt::WA_WState_Created) ||
+        window->findChild<QQuickWidget*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* marker = new QQuickWidget(window);
+    marker->setObjectName(name);
+    marker->hide();
 }
 
 std::unique_ptr<WebView> QtWebViewFactory::create(const QString& name) {
