@@ -88,6 +88,7 @@ for ((i = 0; i < 400; i++)); do
 done
 [ -n "$win" ] || { echo "the client showed no window" >&2; exit 1; }
 sleep "$settle"
+win=$(main_window "$pid")  # a build that re-creates its window has a new one by now
 shown=$(measure "$pid")
 
 # The cursor enters the window at the edge (it docks) and leaves (it slides out).

@@ -4,8 +4,10 @@
 //
 //   bench_mapwatch [--watch MS] [--timeout MS] -- PROGRAM [ARGS...]
 //
-// Prints one line: first_map_ms=… windows=… maps=… unmaps=… (windows: how many different
-// top-level windows of at least 100 × 100 pixels were mapped).
+// Prints one line: first_map_ms=… cpu_ms=… windows=… maps=… unmaps=… (cpu_ms: the processor
+// time the program had used by its first map, which a loaded machine disturbs less than the
+// wall clock; windows: how many different top-level windows of at least 100 × 100 pixels were
+// mapped).
 
 #include <X11/Xlib.h>
 
@@ -31,6 +33,25 @@ double nowMs() {
 
 int ignoreErrors(Display*, XErrorEvent*) {
     return 0;
+}
+
+// User and system time of a process, in milliseconds.
+double cpuMs(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    FILE* f = std::fopen(path, "r");
+    if (!f) return -1;
+    char line[4096];
+    const bool read = std::fgets(line, sizeof line, f) != nullptr;
+    std::fclose(f);
+    const char* rest = read ? std::strrchr(line, ')') : nullptr;
+    if (!rest) return -1;
+    unsigned long utime = 0, stime = 0;
+    // After the name: state ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt utime
+    if (std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime,
+                    &stime) != 2)
+        return -1;
+    return (utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 }  // namespace
@@ -74,7 +95,7 @@ int main(int argc, char** argv) {
     std::set<Window> large;  // top-level windows big enough to be the main window
     std::set<Window> mappedOnce;
     int maps = 0, unmaps = 0;
-    double firstMap = -1;
+    double firstMap = -1, cpuAtMap = -1;
     while (true) {
         const double now = nowMs();
         if (firstMap < 0 && now - start > timeoutMs) break;
@@ -92,7 +113,10 @@ int main(int argc, char** argv) {
                        large.count(e.xmap.window)) {
                 ++maps;
                 mappedOnce.insert(e.xmap.window);
-                if (firstMap < 0) firstMap = nowMs();
+                if (firstMap < 0) {
+                    firstMap = nowMs();
+                    cpuAtMap = cpuMs(child);
+                }
             } else if (e.type == UnmapNotify && e.xunmap.event == e.xunmap.window &&
                        large.count(e.xunmap.window)) {
                 ++unmaps;
@@ -107,10 +131,10 @@ int main(int argc, char** argv) {
     kill(-child, SIGKILL);
     waitpid(child, &status, 0);
     if (firstMap < 0) {
-        std::printf("first_map_ms=none windows=0 maps=0 unmaps=0\n");
+        std::printf("first_map_ms=none cpu_ms=none windows=0 maps=0 unmaps=0\n");
         return 1;
     }
-    std::printf("first_map_ms=%.1f windows=%zu maps=%d unmaps=%d\n", firstMap - start,
-                mappedOnce.size(), maps, unmaps);
+    std::printf("first_map_ms=%.1f cpu_ms=%.0f windows=%zu maps=%d unmaps=%d\n", firstMap - start,
+                cpuAtMap, mappedOnce.size(), maps, unmaps);
     return 0;
 }

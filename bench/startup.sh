@@ -59,18 +59,24 @@ done
 
 field() { sed -n "s/.*$1=\\([^ ]*\\).*/\\1/p"; }
 base=$(grep '^webengine ' "$work/results" | field first_map_ms | median)
-printf '%-10s %10s %8s %8s %8s  %s\n' program median_ms min_ms max_ms "×view" "windows/maps/unmaps (worst run)"
+base_cpu=$(grep '^webengine ' "$work/results" | field cpu_ms | median)
+printf '%-10s %10s %7s %7s %7s %8s %7s  %s\n' program median_ms min max "×view" cpu_ms "×view" \
+  "windows/maps/unmaps (worst run)"
 for name in "${names[@]}"; do
   times=$(grep "^$name " "$work/results" | field first_map_ms | grep -v none || true)
   med=$(echo "$times" | median)
   min=$(echo "$times" | sort -n | head -n1)
   max=$(echo "$times" | sort -n | tail -n1)
+  cpu=$(grep "^$name " "$work/results" | field cpu_ms | grep -v none | median)
   worst=$(grep "^$name " "$work/results" |
     awk '{ for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
            s = v["windows"] + v["maps"] + v["unmaps"]
            if (s > best) { best = s; w = v["windows"] "/" v["maps"] "/" v["unmaps"] } }
          END { print w }')
   ratio=$(awk -v a="$med" -v b="$base" 'BEGIN { printf "%.2f", a / b }')
-  printf '%-10s %10s %8s %8s %8s  %s\n' "$name" "$med" "$min" "$max" "$ratio" "$worst"
+  cpu_ratio=$(awk -v a="$cpu" -v b="$base_cpu" 'BEGIN { printf "%.2f", a / b }')
+  printf '%-10s %10s %7s %7s %7s %8s %7s  %s\n' "$name" "$med" "$min" "$max" "$ratio" "$cpu" \
+    "$cpu_ratio" "$worst"
 done
-echo "($runs runs; ×view: median against the bare window with one web view)"
+echo "($runs runs; medians; ×view: against the bare window with one web view; cpu_ms: processor"
+echo " time used by the first map, steadier than the wall clock on a loaded machine)"
