@@ -163,8 +163,7 @@ class DesktopTest : public ::testing::Test {
     // From the search page: queries the first row found for `text` and waits for the result page.
     void openResult(const QString& text) {
         ASSERT_NO_FATAL_FAILURE(search(text));
-        x().key("Down");
-        x().key("Return");  // the row's code goes into the box
+        x().key("Return");  // the selected row's code goes into the box
         x().key("Return");  // and is queried
         ASSERT_TRUE(x().waitUntil(
             [&] {
@@ -175,13 +174,19 @@ class DesktopTest : public ::testing::Test {
             << "the result page did not come";
     }
 
-    // Types into the search box and waits until the table shows rows.
+    // Types into the search box, then Down: once the first row is selected the client has
+    // handled every key before it.
     void search(const QString& text) {
         ASSERT_NO_FATAL_FAILURE(click(spot::kSearchBox));
         x().type(text);
-        ASSERT_TRUE(x().waitUntil([&] { return darkPixels(spot::kTableRows) > 100; }, kReactMs))
+        x().key("Down");
+        ASSERT_TRUE(x().waitUntil([&] { return rowSelected(1); }, kReactMs))
             << "no rows for " << text.toStdString();
     }
+
+    // The table's rows are 30 px high; a selected row is a dark band.
+    static QPoint rowEnd(int row) { return {205, 168 + 30 * (row - 1) + 15}; }
+    bool rowSelected(int row) { return qGray(pixel(rowEnd(row))) < 160; }
 
     // How many pixels of an area look like text on a light ground.
     int darkPixels(QRect logical) {

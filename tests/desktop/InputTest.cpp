@@ -6,7 +6,10 @@
 namespace vantorel::test {
 namespace {
 
-class Input : public DesktopTest {};
+class Input : public DesktopTest {
+  protected:
+    static constexpr int kAwayMs = 1000;
+};
 
 // Coming back to the window is no click into the search box: the text and its rows stay.
 TEST_F(Input, SwitchingToAnotherProgramAndBackKeepsTheSearch) {
@@ -14,32 +17,37 @@ TEST_F(Input, SwitchingToAnotherProgramAndBackKeepsTheSearch) {
     ASSERT_NO_FATAL_FAILURE(startDesktop());
     ASSERT_NO_FATAL_FAILURE(startClient());
     ASSERT_NO_FATAL_FAILURE(login());
-    ASSERT_NO_FATAL_FAILURE(search(QStringLiteral("600")));
-    const QRect firstRow{42, 170, 170, 30}, otherRows{42, 200, 170, 270};
-    const QImage first = x().grab(area(firstRow)), others = x().grab(area(otherRows));
+    ASSERT_NO_FATAL_FAILURE(search(QStringLiteral("600")));  // row 1 selected
+    const QRect laterRows{42, 230, 170, 236};                // rows 3 to 10
+    const QImage later = x().grab(area(laterRows));
 
     const XWindow other = x().createWindow({100, 100, 200, 150}, QStringLiteral("another"));
     x().activate(other);
     ASSERT_TRUE(x().waitUntil([&] { return x().activeWindow() == other; }, kReactMs));
+    // The user stays in the other program a moment. This is part of the scenario, not a wait
+    // for an outcome: Qt takes focus that comes back within 400 ms as never lost, and nothing
+    // outside the client shows when it has let go.
+    x().waitUntil([] { return false; }, kAwayMs);
     x().activate(main);
     ASSERT_TRUE(x().waitUntil([&] { return x().activeWindow() == main; }, kReactMs));
 
-    // The keyboard is back in the search box: Down picks the first row, if rows are left.
+    // The keyboard is back in the search box: Down picks the second row, if rows are left.
     x().key("Down");
-    ASSERT_TRUE(x().waitUntil([&] { return x().grab(area(firstRow)) != first; }, kReactMs))
-        << "the first row was not picked";
-    EXPECT_TRUE(x().grab(area(otherRows)) == others) << "the results were wiped";
+    ASSERT_TRUE(x().waitUntil([&] { return rowSelected(2) && !rowSelected(1); }, kReactMs))
+        << "the results were wiped";
+    EXPECT_TRUE(x().grab(area(laterRows)) == later);
     x().destroyWindow(other);
 }
 
-// Over the table (and the rest of the window) the wheel steps the table.
-TEST_F(Input, WheelOverTheTableScrollsIt) {
+// Over the rest of the window the wheel steps the table. (Over the rows themselves the hover
+// highlight would change the picture as well.)
+TEST_F(Input, WheelOverTheWindowScrollsTheTable) {
     ASSERT_NO_FATAL_FAILURE(startDesktop());
     ASSERT_NO_FATAL_FAILURE(startClient());
     ASSERT_NO_FATAL_FAILURE(login());
     ASSERT_NO_FATAL_FAILURE(search(QStringLiteral("600")));  // 20 rows, more than the box shows
     const QImage before = x().grab(area(spot::kTableRows));
-    x().moveTo(at(spot::kTableRows.center()));
+    x().moveTo(at({20, 400}));  // the tool strip's background, below its buttons
     x().wheel(3);
     EXPECT_TRUE(
         x().waitUntil([&] { return x().grab(area(spot::kTableRows)) != before; }, kReactMs));

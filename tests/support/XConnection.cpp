@@ -355,11 +355,20 @@ void XConnection::type(const QString& text) {
     flush();
 }
 
-void XConnection::key(const char* keysymName) {
-    const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysymName));
-    if (!code) return;
-    XTestFakeKeyEvent(display_, code, True, CurrentTime);
-    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+void XConnection::key(const char* keys) {
+    // "Shift+Home": modifiers held around the last key.
+    std::vector<KeyCode> codes;
+    for (const QString& name : QString::fromLatin1(keys).split(u'+')) {
+        const QString sym =
+            name == u"Shift" || name == u"Control" ? name + QStringLiteral("_L") : name;
+        const KeyCode code =
+            XKeysymToKeycode(display_, XStringToKeysym(sym.toLatin1().constData()));
+        if (!code) return;
+        codes.push_back(code);
+    }
+    for (KeyCode code : codes) XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    for (auto c = codes.rbegin(); c != codes.rend(); ++c)
+        XTestFakeKeyEvent(display_, *c, False, CurrentTime);
     flush();
 }
 

@@ -99,8 +99,8 @@ class XConnection {
     void wheel(int steps);
     // Printable ASCII as key strokes (shift for upper case and symbols).
     void type(const QString& text);
-    // One key by its keysym name ("Return", "Down", "Tab").
-    void key(const char* keysymName);
+    // One key by its keysym name ("Return", "Down"), with modifiers before it ("Shift+Home").
+    void key(const char* keys);
     QPoint pointer() const;
 
     // ---- requests to the window manager, as a pager or task bar sends them ----
