@@ -198,23 +198,9 @@ XWindow XConnection::topLevelAncestor(XWindow w) const {
     return 0;
 }
 
-bool XConnection::exists(XWindow w) const {
-    XWindowAttributes a;
-    return XGetWindowAttributes(display_, w, &a) != 0;
-}
-
 long XConnection::pid(XWindow w) const {
     const auto values = property(w, "_NET_WM_PID");
     return values.empty() ? -1 : static_cast<long>(values.front());
-}
-
-QString XConnection::wmClass(XWindow w) const {
-    XClassHint hint{nullptr, nullptr};
-    if (!XGetClassHint(display_, w, &hint)) return {};
-    const QString out = QString::fromLocal8Bit(hint.res_class ? hint.res_class : "");
-    if (hint.res_name) XFree(hint.res_name);
-    if (hint.res_class) XFree(hint.res_class);
-    return out;
 }
 
 QRect XConnection::geometry(XWindow w) const {
@@ -370,14 +356,6 @@ void XConnection::key(const char* keys) {
     for (auto c = codes.rbegin(); c != codes.rend(); ++c)
         XTestFakeKeyEvent(display_, *c, False, CurrentTime);
     flush();
-}
-
-QPoint XConnection::pointer() const {
-    Window rootReturn = 0, child = 0;
-    int rx = 0, ry = 0, wx = 0, wy = 0;
-    unsigned int mask = 0;
-    XQueryPointer(display_, root_, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask);
-    return QPoint(rx, ry);
 }
 
 // ---- window manager requests -----------------------------------------------------------------

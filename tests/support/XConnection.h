@@ -65,9 +65,7 @@ class XConnection {
     XWindow parent(XWindow w) const;  // 0 when the window is gone
     // The child of the root that holds `w` (its window-manager frame, or `w` itself).
     XWindow topLevelAncestor(XWindow w) const;
-    bool exists(XWindow w) const;
-    long pid(XWindow w) const;         // _NET_WM_PID, -1 without one
-    QString wmClass(XWindow w) const;  // the class part of WM_CLASS
+    long pid(XWindow w) const;  // _NET_WM_PID, -1 without one
     // The window's place on the screen (root coordinates) and size; null when it is gone.
     QRect geometry(XWindow w) const;
     bool viewable(XWindow w) const;
@@ -101,7 +99,6 @@ class XConnection {
     void type(const QString& text);
     // One key by its keysym name ("Return", "Down"), with modifiers before it ("Shift+Home").
     void key(const char* keys);
-    QPoint pointer() const;
 
     // ---- requests to the window manager, as a pager or task bar sends them ----
     void iconify(XWindow w);
