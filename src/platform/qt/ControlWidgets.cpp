@@ -5,6 +5,7 @@
 #include "platform/qt/FormView.h"
 #include "platform/qt/FormViewState.h"
 #include "platform/qt/PaintedControl.h"
+#include "platform/qt/WebViews.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -99,6 +100,7 @@ void FormView::createWidget(Item& it) {
         case Kind::WebBrowser: {
             // A stand-in until the window has been painted once; see createWebViews().
             w = new QWidget(this);
+            prepareWindowForWebViews(this);
             auto* layout = new QVBoxLayout(w);
             layout->setContentsMargins(0, 0, 0, 0);
             break;

@@ -1,5 +1,6 @@
 #include "platform/qt/WebViews.h"
 
+#include <QQuickWidget>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QWebEngineView>
@@ -259,6 +260,16 @@ QWebEngineView* DeferredWebView::view() const {
 void DeferredWebView::attach(QWebEngineView* view) {
     view_ = view;
     if (view_ && !pending_.isEmpty()) navigate(pending_);
+}
+
+void prepareWindowForWebViews(QWidget* window) {
+    const QString name = QStringLiteral("webViewSurface");
+    if (window->testAttribute(Qt::WA_WState_Created) ||
+        window->findChild<QQuickWidget*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* marker = new QQuickWidget(window);
+    marker->setObjectName(name);
+    marker->hide();
 }
 
 std::unique_ptr<WebView> QtWebViewFactory::create(const QString& name) {

@@ -11,6 +11,7 @@
 
 class QTcpSocket;
 class QWebEngineView;
+class QWidget;
 
 namespace vantorel::qt {
 
@@ -89,6 +90,13 @@ class DeferredWebView : public WebView {
     QString pending_;
     std::shared_ptr<Registry> registry_;
 };
+
+// Web views draw through Qt's GPU path, which a window gets only when it is created: a view that
+// arrives in a window created without it makes Qt replace the native window (unmapped, destroyed,
+// a new one mapped: a visible blink). Called before the window is first shown, this gives it that
+// path from the start, through a hidden widget of the kind the views use; a window that exists
+// already is left alone.
+void prepareWindowForWebViews(QWidget* window);
 
 // WebBrowser1 is the hidden one; every other name gets a visible page.
 class QtWebViewFactory : public WebViewFactory {
