@@ -36,6 +36,9 @@ class Window {
         app.database.system = SystemRow{"Yes", "demo", kDigest};
         app.load();
         app.f().visible = true;
+        // Wholly on the test's screen: a window partly off the screen is shown as its part on it.
+        app.f().left = 0;
+        app.f().top = 0;
         shell = std::make_unique<Shell>([this] { return app.f().forms(); });
         shell->syncAll();
         view = shell->view(app.f());

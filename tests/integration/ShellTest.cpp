@@ -178,7 +178,7 @@ TEST_F(ShellTest, WindowAndControlsTakeTheModelsGeometryInPixels) {
     EXPECT_EQ(w(form->scroll)->geometry(), QRect(220, 10, 17, 200));
 
     // Stacking follows creation order: the image (later) is above the picture box (earlier).
-    const QObjectList& kids = view->children();
+    const QObjectList& kids = w(form->pic)->parentWidget()->children();
     EXPECT_LT(kids.indexOf(w(form->pic)), kids.indexOf(w(form->image)));
 
     form->topmost = true;
@@ -377,7 +377,8 @@ TEST_F(ShellTest, WheelTurnsOverAnyControlReachTheWindowOncePerEvent) {
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &e);
     }
-    EXPECT_EQ(lines(form->log), lines(QStringList({"wheel 120", "wheel -240", "wheel 0"})));
+    // A turn without a vertical step (a touchpad starting or ending a scroll) is no notch.
+    EXPECT_EQ(lines(form->log), lines(QStringList({"wheel 120", "wheel -240"})));
     EXPECT_EQ(as<QScrollBar>(form->scroll)->value(), form->scroll->value())
         << "the bar does not scroll by itself";
 }
@@ -391,7 +392,8 @@ TEST_F(ShellTest, ControlsAddedAndRemovedFollowTheModel) {
     QPointer<QWidget> made = view->widgetFor(serial);
     ASSERT_TRUE(made);
     EXPECT_EQ(made->geometry(), QRect(0, 0, 40, 20));
-    EXPECT_EQ(view->children().indexOf(made), view->children().size() - 1) << "newest on top";
+    const QObjectList& kids = made->parentWidget()->children();
+    EXPECT_EQ(kids.indexOf(made), kids.size() - 1) << "newest on top";
 
     form->removeControl("Label9");
     shell->syncAll();

@@ -37,6 +37,7 @@ Application::Application(const Options& options)
     link_->afterEvent = shell_->afterEventHook();
     tray_->onActivated = [this](int button) { form_->IconLogo_MouseMove(button); };
     tray_->afterEvent = shell_->afterEventHook();
+    screen_->afterEvent = shell_->afterEventHook();
 }
 
 Application::~Application() {

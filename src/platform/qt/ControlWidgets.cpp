@@ -56,7 +56,7 @@ void FormView::createWidget(Item& it) {
     const int serial = it.serial;
     switch (it.kind) {
         case Kind::TextBox: {
-            auto* e = new QLineEdit(this);
+            auto* e = new QLineEdit(canvas_);
             e->setFrame(false);
             // Every change the user makes, including those the box makes without saying it was
             // edited (undo from its context menu); the program's own changes come from sync.
@@ -70,7 +70,7 @@ void FormView::createWidget(Item& it) {
             break;
         }
         case Kind::CheckBox: {
-            auto* b = new QCheckBox(this);
+            auto* b = new QCheckBox(canvas_);
             connect(b, &QCheckBox::clicked, this, [this, serial](bool checked) {
                 call(serial, [&](Form& f, Control& c) { f.userToggled(c, checked ? 1 : 0); });
             });
@@ -78,7 +78,7 @@ void FormView::createWidget(Item& it) {
             break;
         }
         case Kind::ScrollBar: {
-            auto* s = new QScrollBar(Qt::Vertical, this);
+            auto* s = new QScrollBar(Qt::Vertical, canvas_);
             s->setSingleStep(1);
             s->setPageStep(1);
             connect(s, &QScrollBar::valueChanged, this, [this, serial](int v) {
@@ -89,7 +89,7 @@ void FormView::createWidget(Item& it) {
             break;
         }
         case Kind::RichText: {
-            auto* t = new QPlainTextEdit(this);
+            auto* t = new QPlainTextEdit(canvas_);
             t->setReadOnly(true);
             t->setFrameShape(QFrame::NoFrame);
             t->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -99,14 +99,14 @@ void FormView::createWidget(Item& it) {
         }
         case Kind::WebBrowser: {
             // A stand-in until the window has been painted once; see createWebViews().
-            w = new QWidget(this);
+            w = new QWidget(canvas_);
             prepareWindowForWebViews(this);
             auto* layout = new QVBoxLayout(w);
             layout->setContentsMargins(0, 0, 0, 0);
             break;
         }
         default:
-            w = new PaintedControl(it.kind, this);
+            w = new PaintedControl(it.kind, canvas_);
             break;
     }
     w->setObjectName(it.control->key());

@@ -1,10 +1,15 @@
 #include "platform/qt/FormView.h"
 
+#include "platform/qt/Desktop.h"
 #include "platform/qt/FormViewState.h"
 #include "platform/qt/WebViews.h"
 #include "ui/chrome/RoundRegion.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QLayout>
 #include <QTimer>
 #include <QWebEngineView>
@@ -19,9 +24,13 @@ FormView::FormView(Form& form, FormViewHooks hooks)
       instanceId_(form.instanceId()),
       hooks_(std::move(hooks)),
       focusSerial_(form.focusRequestSerial),
+      canvas_(new QWidget(this)),
       window_(std::make_unique<WindowState>()) {
     setObjectName(form.name());
     setMouseTracking(true);
+    canvas_->setObjectName(QStringLiteral("canvas"));
+    canvas_->setMouseTracking(true);
+    window_->activation = form.activationRequest;
     sync();
 }
 
@@ -93,7 +102,7 @@ void FormView::sync() {
             }
         }
         if (!it.widget) continue;
-        QWidget* want = this;
+        QWidget* want = canvas_;
         if (c.container)
             for (const Item& o : items_)
                 if (o.control == c.container && o.widget) {
@@ -155,37 +164,73 @@ void FormView::applyWindow() {
         if (f.topmost) flags |= Qt::WindowStaysOnTopHint;
         if (windowFlags() != flags) setWindowFlags(flags);  // hides a shown window
     }
-    const QRect g(px(f.left), px(f.top), std::max(1, px(f.width())), std::max(1, px(f.height())));
-    if (s.fresh || g != s.geometry) {
-        setGeometry(g);
-        s.geometry = g;
-    }
-    if (s.fresh || f.region != s.region) {
-        s.region = f.region;
-        if (f.region == RoundRegion{}) {
-            clearMask();
-        } else {
-            // Rows with equal spans merge into one rectangle: a handful instead of hundreds.
-            QRegion mask;
-            QRect band;
-            for (const QRect& row : roundRectSpans(f.region)) {
-                if (band.isValid() && row.left() == band.left() && row.width() == band.width() &&
-                    row.top() == band.bottom() + 1) {
-                    band.setBottom(row.bottom());
-                    continue;
-                }
-                if (band.isValid()) mask += band;
-                band = row;
-            }
-            if (band.isValid()) mask += band;
-            setMask(mask);
+
+    const QRect model(modelOrigin() + QPoint(px(f.left), px(f.top)),
+                      QSize(std::max(1, px(f.width())), std::max(1, px(f.height()))));
+    if (s.fresh || model != s.model) {
+        s.model = model;
+        QRect desktop;
+        for (const QScreen* screen : QGuiApplication::screens()) desktop |= screen->geometry();
+        QRect native = model.intersected(desktop);
+        if (native.isEmpty()) native = model;  // nothing of it is on a screen: nothing to keep
+        canvas_->setGeometry(QRect(model.topLeft() - native.topLeft(), model.size()));
+        if (s.fresh || native != s.native) {
+            s.native = native;
+            if (native.topLeft() != pos()) s.moving.append(native.topLeft());
+            setGeometry(native);
         }
     }
-    if (flagsChanged || s.fresh || f.visible != s.visible || isVisible() != f.visible) {
+    if (s.fresh || f.region != s.region || canvas_->pos() != s.regionOffset) {
+        s.region = f.region;
+        s.regionOffset = canvas_->pos();
+        applyRegion(s.regionOffset);
+    }
+
+    const bool shown = f.visible, iconic = !f.visible && f.minimised;
+    if (flagsChanged || s.fresh || f.visible != s.visible || f.minimised != s.minimised ||
+        isVisible() != (shown || iconic) || isMinimized() != iconic) {
         s.visible = f.visible;
-        setVisible(f.visible);
+        s.minimised = f.minimised;
+        if (shown) {
+            if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+        } else if (iconic) {
+            showMinimized();
+        } else {
+            hide();
+        }
+    }
+    if (f.activationRequest != s.activation) {
+        s.activation = f.activationRequest;
+        if (f.visible) {
+            raise();
+            activateWindow();
+        }
     }
     s.fresh = false;
+}
+
+// The rounded corners, where the canvas puts them in the native window.
+void FormView::applyRegion(const QPoint& offset) {
+    const RoundRegion& region = window_->region;
+    if (region == RoundRegion{}) {
+        clearMask();
+        return;
+    }
+    // Rows with equal spans merge into one rectangle: a handful instead of hundreds.
+    QRegion mask;
+    QRect band;
+    for (const QRect& row : roundRectSpans(region)) {
+        if (band.isValid() && row.left() == band.left() && row.width() == band.width() &&
+            row.top() == band.bottom() + 1) {
+            band.setBottom(row.bottom());
+            continue;
+        }
+        if (band.isValid()) mask += band;
+        band = row;
+    }
+    if (band.isValid()) mask += band;
+    setMask(mask.translated(offset));
 }
 
 void FormView::applyFocusAndCapture() {
@@ -245,6 +290,56 @@ void FormView::createWebViews() {
         view->show();
         it.deferred->attach(view);
     }
+}
+
+// ---- what the desktop did --------------------------------------------------------------------
+
+void FormView::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    WindowState& s = *window_;
+    const QPoint now = pos();
+    // An answer to one of our own moves: it and the ones asked before it are settled.
+    if (const qsizetype ours = s.moving.indexOf(now); ours >= 0) {
+        s.moving.remove(0, ours + 1);
+        return;
+    }
+    if (now == s.native.topLeft() || !form_ || !isVisible() || s.fresh) return;
+    // The window manager placed it, or the user moved it through the desktop: the model follows
+    // by as much as the window moved.
+    s.moving.clear();
+    const QPoint moved = now - s.native.topLeft();
+    const double left = form_->left + moved.x() * double(kTwipsPerPixel);
+    const double top = form_->top + moved.y() * double(kTwipsPerPixel);
+    s.native.moveTopLeft(now);
+    s.model.translate(moved);
+    QPointer<FormView> self(this);
+    form_->placedByDesktop(left, top);
+    if (self && hooks_.afterEvent) hooks_.afterEvent();
+}
+
+void FormView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    WindowState& s = *window_;
+    // Only a window the canvas fills can tell its size; a strip cannot.
+    if (!form_ || s.fresh || size() == s.native.size() || s.native != s.model || !isVisible())
+        return;
+    s.native.setSize(size());
+    s.model.setSize(size());
+    QPointer<FormView> self(this);
+    form_->resizedByDesktop(width() * double(kTwipsPerPixel), height() * double(kTwipsPerPixel));
+    if (self && hooks_.afterEvent) hooks_.afterEvent();
+}
+
+void FormView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !form_ || syncDepth_ > 0) return;
+    const bool iconic = isMinimized();
+    // Minimised by the desktop (its task bar, "show desktop"), or brought back by it.
+    if (iconic == (!form_->visible && form_->minimised)) return;
+    if (!iconic && !form_->minimised) return;
+    QPointer<FormView> self(this);
+    form_->minimisedByDesktop(iconic);
+    if (self && hooks_.afterEvent) hooks_.afterEvent();
 }
 
 void FormView::closeEvent(QCloseEvent* event) {

@@ -59,6 +59,10 @@ class FormView : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // What the desktop does to the window reaches the model.
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     struct Applied;
@@ -79,6 +83,10 @@ class FormView : public QWidget {
     void applyWindow();
     void applyControl(Item& it);
     void applyFocusAndCapture();
+    void applyRegion(const QPoint& offset);
+    // The pixel of the window model under a point of the screen, as the model places the window:
+    // the desktop may not have moved the real window there yet.
+    QPoint modelPoint(const QPointF& global, const QWidget* widget) const;
     void scheduleWebViews();
     void createWebViews();
     void watch(QWidget* w, int serial);
@@ -102,6 +110,11 @@ class FormView : public QWidget {
     int syncDepth_ = 0;
     int suppressClickSerial_ = 0;  // the release ending a double click is no click
 
+    // Holds the control widgets at the model's size. The native window is the part of the model's
+    // window that lies on the desktop, and the canvas sits inside it at the offset that shows that
+    // part: a window manager keeps any window on the screen, so a window slid out at an edge is
+    // shown as its strip rather than asked to leave.
+    QWidget* canvas_;
     struct WindowState;
     std::unique_ptr<WindowState> window_;
     bool shownOnce_ = false;

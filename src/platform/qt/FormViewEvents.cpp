@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -39,12 +41,19 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress:
             return handleKey(serial, w, event);
         case QEvent::Wheel: {
-            // The window takes every wheel turn over its controls for the stock table, as a
-            // hook on the window would; the embedded pages keep theirs.
+            // The window decides where a notch goes; the embedded pages keep theirs. A turn
+            // without a vertical step (sideways, a touchpad's start or end) is no notch.
             const QPoint angle = static_cast<QWheelEvent*>(event)->angleDelta();
-            if (angle.y() == 0 && angle.x() != 0) return true;  // sideways: no step
-            call(serial, [&](Form& f, Control&) { f.mouseWheel(angle.y()); });
-            return true;
+            if (angle.y() == 0) return true;
+            const Item* it = itemBySerial(serial);
+            bool scrolls = false;
+            if (it && it->kind == Kind::RichText && it->widget)
+                scrolls = static_cast<QPlainTextEdit*>(it->widget.data())
+                              ->verticalScrollBar()
+                              ->maximum() > 0;
+            bool taken = true;
+            call(serial, [&](Form& f, Control& c) { taken = f.wheelOver(c, angle.y(), scrolls); });
+            return taken;
         }
         case QEvent::FocusIn:
         case QEvent::FocusOut: {
@@ -59,6 +68,12 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+QPoint FormView::modelPoint(const QPointF& global, const QWidget* widget) const {
+    const QPoint at(static_cast<int>(std::floor(global.x())),
+                    static_cast<int>(std::floor(global.y())));
+    return at - window_->model.topLeft() - widget->mapTo(canvas_, QPoint());
+}
+
 bool FormView::handleMouse(int serial, QWidget* w, QEvent* event) {
     const Item* it = itemBySerial(serial);
     if (!it || !it->widget) return false;
@@ -69,10 +84,13 @@ bool FormView::handleMouse(int serial, QWidget* w, QEvent* event) {
     if (kind == Kind::RichText && w == main) return false;
 
     auto* me = static_cast<QMouseEvent*>(event);
-    QPoint pos(static_cast<int>(std::floor(me->position().x())),
-               static_cast<int>(std::floor(me->position().y())));
-    if (w != main) pos = w->mapTo(main, pos);
-    const bool inside = main->rect().contains(pos);
+    QPoint local(static_cast<int>(std::floor(me->position().x())),
+                 static_cast<int>(std::floor(me->position().y())));
+    if (w != main) local = w->mapTo(main, local);
+    const bool inside = main->rect().contains(local);
+    // Measured from where the model has the window, which is where the next step of a drag
+    // starts from, even while the desktop is still moving the real one.
+    const QPoint pos = modelPoint(me->globalPosition(), main);
     const double x = pos.x() * double(kTwipsPerPixel);
     const double y = pos.y() * double(kTwipsPerPixel);
     const int shift = shiftCode(me->modifiers());
@@ -159,7 +177,9 @@ bool FormView::handleKey(int serial, QWidget* w, QEvent* event) {
 }
 
 void FormView::handleFocus(int serial, bool in, Qt::FocusReason reason) {
-    if (reason == Qt::PopupFocusReason) return;  // a menu opening is no change of control
+    // A menu opening, or the whole window being activated or left for another program, is no
+    // change of control inside the window.
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return;
     if (syncDepth_ > 0) {
         // Focus moved because sync() showed, hid or focused a widget; the model hears about it
         // once sync() is over and its pointers are no longer in use.

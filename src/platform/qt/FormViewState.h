@@ -5,6 +5,7 @@
 
 #include "platform/qt/FormView.h"
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 
@@ -29,10 +30,15 @@ struct FormView::Applied {
 
 struct FormView::WindowState {
     bool fresh = true;
-    QRect geometry;
+    QRect model;           // the model's window, in desktop pixels
+    QRect native;          // the part of it the native window shows
+    QList<QPoint> moving;  // positions asked of the desktop and not yet reported back
     bool visible = false;
+    bool minimised = false;
     bool topmost = false;
     RoundRegion region;
+    QPoint regionOffset;
+    quint64 activation = 0;
 };
 
 // Twips to whole pixels, halves to the even neighbour.
