@@ -104,7 +104,8 @@ class DesktopTest : public ::testing::Test {
         for (XWindow w : x().clientList())
             if (x().pid(w) == client->pid()) {
                 const QRect g = x().geometry(w);
-                if (g.width() >= 100 * scale && g.height() >= 100 * scale) return w;
+                // Tall: a docked or partly hidden window may show only a strip of its width.
+                if (g.height() >= 100 * scale) return w;
             }
         return 0;
     }
@@ -130,10 +131,17 @@ class DesktopTest : public ::testing::Test {
 
     XConnection& x() { return desktop->x(); }
     QRect window() { return x().geometry(main); }
+    // Where the whole window's top left corner is. A window partly off the screen is shown as
+    // its part on the screen: cut at the left or top edge, the rest of it lies beyond that edge.
+    QPoint origin() {
+        const QRect w = window();
+        const QSize whole(qRound(240 * scale), qRound(570 * scale));
+        return {w.x() == 0 && w.width() < whole.width() ? w.width() - whole.width() : w.x(),
+                w.y() == 0 && w.height() < whole.height() ? w.height() - whole.height() : w.y()};
+    }
     // A point or area given in the window's logical pixels, on the screen.
     QPoint at(QPoint logical) {
-        return window().topLeft() +
-               QPoint(qRound(logical.x() * scale), qRound(logical.y() * scale));
+        return origin() + QPoint(qRound(logical.x() * scale), qRound(logical.y() * scale));
     }
     QRect area(QRect logical) {
         return QRect(at(logical.topLeft()),

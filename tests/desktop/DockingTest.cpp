@@ -33,9 +33,6 @@ class Docking : public DesktopTest, public ::testing::WithParamInterface<DockCas
 };
 
 TEST_P(Docking, SlidesOutLeavingTheStripAndComesBack) {
-    DESKTOP_PENDING(
-        "the client never reads back where the window manager put the window: a "
-        "clamped slide rests 19 px short of the strip");
     const DockCase& c = GetParam();
     DesktopOptions desk;
     desk.screen = c.screen;
@@ -62,10 +59,13 @@ TEST_P(Docking, SlidesOutLeavingTheStripAndComesBack) {
         << "slid out to " << window().x() << "," << window().y() << ", " << onScreen().width()
         << "x" << onScreen().height() << " on the screen";
 
-    // Touching the strip brings it back where it stood.
+    // Touching the strip brings it back where it stood, whole.
+    const QSize whole(qRound(240 * scale), qRound(570 * scale));
     x().moveTo(device(c.touch));
-    ASSERT_TRUE(x().waitUntil([&] { return position() == device(c.shown); }, kReactMs))
-        << "came back to " << position().x() << "," << position().y();
+    ASSERT_TRUE(x().waitUntil(
+        [&] { return position() == device(c.shown) && window().size() == whole; }, kReactMs))
+        << "came back to " << position().x() << "," << position().y() << " " << window().width()
+        << "x" << window().height();
 
     // Sliding is moving: no unmap, no new window, and it still takes typing.
     EXPECT_EQ(x().topLevels().at(main).unmaps, unmapsBefore);
@@ -79,6 +79,28 @@ TEST_P(Docking, SlidesOutLeavingTheStripAndComesBack) {
         },
         kReactMs))
         << "typing does not reach the window";
+}
+
+// A move the window manager makes (a pager, a keyboard move) is the model's too: the hover
+// lights the button that is under the cursor now, and the close button saves the new place.
+TEST_F(DesktopTest, AMoveByTheWindowManagerIsReadBackAndSaved) {
+    ASSERT_NO_FATAL_FAILURE(startDesktop());
+    ASSERT_NO_FATAL_FAILURE(startClient());
+    x().requestMove(main, {300, 200});
+    ASSERT_TRUE(x().waitUntil([&] { return window().topLeft() == QPoint(300, 200); }, kReactMs))
+        << "at " << window().x() << "," << window().y();
+    const QRect button = area({174, 2, 29, 24});
+    const QImage unlit = x().grab(button);
+    x().moveTo(at(spot::kMinimise));
+    ASSERT_TRUE(x().waitUntil([&] { return x().grab(button) != unlit; }, kReactMs))
+        << "the hover does not know where the window is";
+    x().click(at({212, 14}));  // Bot_Close
+    ASSERT_TRUE(x().waitUntil([&] { return !client->running(); }, kReactMs));
+    QFile ini(client->appDir() + QStringLiteral("/config.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray saved = ini.readAll();
+    EXPECT_TRUE(saved.contains("MainTop=3000\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("MainLeft=4500\r\n")) << saved.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

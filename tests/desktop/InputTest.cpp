@@ -13,7 +13,6 @@ class Input : public DesktopTest {
 
 // Coming back to the window is no click into the search box: the text and its rows stay.
 TEST_F(Input, SwitchingToAnotherProgramAndBackKeepsTheSearch) {
-    DESKTOP_PENDING("window activation runs the search box's focus rules and wipes it");
     ASSERT_NO_FATAL_FAILURE(startDesktop());
     ASSERT_NO_FATAL_FAILURE(startClient());
     ASSERT_NO_FATAL_FAILURE(login());
@@ -55,7 +54,6 @@ TEST_F(Input, WheelOverTheWindowScrollsTheTable) {
 
 // Over a text that can scroll, the wheel scrolls that text.
 TEST_F(Input, WheelOverTheAdviceScrollsIt) {
-    DESKTOP_PENDING("every wheel turn steps the hidden table, whatever is under the cursor");
     ASSERT_NO_FATAL_FAILURE(startDesktop());
     ASSERT_NO_FATAL_FAILURE(startClient());
     ASSERT_NO_FATAL_FAILURE(login());
@@ -101,7 +99,6 @@ TEST_F(Dragging, TheTitleBarMovesTheWindowWithTheCursor) {
 // pointer grab goes with it and the release lands elsewhere. Back on the screen, the window must
 // not follow a cursor that has no button down.
 TEST_F(Dragging, ALostReleaseEndsTheDrag) {
-    DESKTOP_PENDING("a drag only ends on a release the title bar receives");
     const QPoint grip = at(spot::kTitle);
     x().moveTo(grip);
     x().press();

@@ -105,14 +105,18 @@ class OffScreen : public StartUp, public ::testing::WithParamInterface<OffScreen
 // work area it comes back to the default place. A window that can still be grabbed stays put.
 TEST_P(OffScreen, AWindowOutOfReachComesBack) {
     const OffScreenCase& c = GetParam();
-    if (c.expected == QPoint(754, 30))
-        DESKTOP_PENDING("the client restores a saved position unchanged, however far off");
     ASSERT_NO_FATAL_FAILURE(startDesktop());
     ClientOptions options;
     options.savedTwips = c.savedTwips;
     ASSERT_NO_FATAL_FAILURE(startClient(options));
-    ASSERT_TRUE(x().waitUntil([&] { return window().topLeft() == c.expected; }, kReactMs))
-        << "at " << window().x() << "," << window().y();
+    // What the user sees of it: a window partly off the screen may be shown as its part on it.
+    const QRect seen =
+        QRect(c.expected, QSize(240, 570)).intersected(QRect(QPoint(0, 0), x().screenSize()));
+    ASSERT_TRUE(x().waitUntil(
+        [&] { return window().intersected(QRect(QPoint(0, 0), x().screenSize())) == seen; },
+        kReactMs))
+        << "at " << window().x() << "," << window().y() << " " << window().width() << "x"
+        << window().height();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -30,9 +30,6 @@ class Tray : public DesktopTest {
 };
 
 TEST_F(Tray, LeftClickRestoresAWindowTheDesktopMinimised) {
-    DESKTOP_PENDING(
-        "a window minimised by the desktop still counts as shown, so the tray's "
-        "left click does nothing");
     ASSERT_NO_FATAL_FAILURE(startDesktop());
     ASSERT_NO_FATAL_FAILURE(startClient());
     // What a task bar's minimise, "show desktop" or `xdotool windowminimize` ask for.
@@ -48,9 +45,6 @@ TEST_F(Tray, LeftClickRestoresAWindowTheDesktopMinimised) {
 }
 
 TEST_F(Tray, WithoutATrayMinimiseKeepsAWayBackAndALateTrayIsUsed) {
-    DESKTOP_PENDING(
-        "without a tray the minimise button hides the window for good, and a tray "
-        "that comes later is never used");
     DesktopOptions desk;
     desk.panel = false;
     ASSERT_NO_FATAL_FAILURE(startDesktop(desk));

@@ -360,6 +360,20 @@ void XConnection::key(const char* keys) {
 
 // ---- window manager requests -----------------------------------------------------------------
 
+void XConnection::requestMove(XWindow w, QPoint to) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(display_, "_NET_MOVERESIZE_WINDOW", False);
+    e.xclient.format = 32;
+    // Static gravity, x and y given, from a pager (source 2).
+    e.xclient.data.l[0] = StaticGravity | (1 << 8) | (1 << 9) | (2 << 12);
+    e.xclient.data.l[1] = to.x();
+    e.xclient.data.l[2] = to.y();
+    XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    flush();
+}
+
 void XConnection::iconify(XWindow w) {
     XIconifyWindow(display_, w, DefaultScreen(display_));
     flush();

@@ -102,6 +102,8 @@ class XConnection {
 
     // ---- requests to the window manager, as a pager or task bar sends them ----
     void iconify(XWindow w);
+    // Asks the window manager to move a window's frame, as a pager or a keyboard move would.
+    void requestMove(XWindow w, QPoint to);
     void activate(XWindow w);
     // Returns once the window manager has handled everything sent to it before, the input it
     // holds back included: a window manager that focuses on click holds each press until it

@@ -30,6 +30,10 @@ FormView::FormView(Form& form, FormViewHooks hooks)
     setMouseTracking(true);
     canvas_->setObjectName(QStringLiteral("canvas"));
     canvas_->setMouseTracking(true);
+    settle_ = new QTimer(this);
+    settle_->setSingleShot(true);
+    settle_->setInterval(kSettleMs);
+    connect(settle_, &QTimer::timeout, this, &FormView::settled);
     window_->activation = form.activationRequest;
     sync();
 }
@@ -172,12 +176,16 @@ void FormView::applyWindow() {
         QRect desktop;
         for (const QScreen* screen : QGuiApplication::screens()) desktop |= screen->geometry();
         QRect native = model.intersected(desktop);
-        if (native.isEmpty()) native = model;  // nothing of it is on a screen: nothing to keep
+        // Nothing of it on a screen: a slide passes through that for a tick before it leaves its
+        // strip. The native window stays where it was meanwhile (and one that never stood
+        // anywhere goes where the model says).
+        if (native.isEmpty()) native = s.native.isEmpty() ? model : s.native;
         canvas_->setGeometry(QRect(model.topLeft() - native.topLeft(), model.size()));
         if (s.fresh || native != s.native) {
             s.native = native;
             if (native.topLeft() != pos()) s.moving.append(native.topLeft());
             setGeometry(native);
+            if (settle_->isActive()) settle_->start();  // still moving: judge later
         }
     }
     if (s.fresh || f.region != s.region || canvas_->pos() != s.regionOffset) {
@@ -297,36 +305,45 @@ void FormView::createWebViews() {
 void FormView::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     WindowState& s = *window_;
-    const QPoint now = pos();
     // An answer to one of our own moves: it and the ones asked before it are settled.
-    if (const qsizetype ours = s.moving.indexOf(now); ours >= 0) {
+    if (const qsizetype ours = s.moving.indexOf(pos()); ours >= 0) {
         s.moving.remove(0, ours + 1);
         return;
     }
-    if (now == s.native.topLeft() || !form_ || !isVisible() || s.fresh) return;
-    // The window manager placed it, or the user moved it through the desktop: the model follows
-    // by as much as the window moved.
-    s.moving.clear();
-    const QPoint moved = now - s.native.topLeft();
-    const double left = form_->left + moved.x() * double(kTwipsPerPixel);
-    const double top = form_->top + moved.y() * double(kTwipsPerPixel);
-    s.native.moveTopLeft(now);
-    s.model.translate(moved);
-    QPointer<FormView> self(this);
-    form_->placedByDesktop(left, top);
-    if (self && hooks_.afterEvent) hooks_.afterEvent();
+    // Anything else may be the window manager still working through our requests: judge once
+    // the window has been still for a moment.
+    if (form_ && !s.fresh) settle_->start();
 }
 
 void FormView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (form_ && !window_->fresh && size() != window_->native.size()) settle_->start();
+}
+
+// The window stands still: where the desktop has it is where it is. A move or resize the program
+// did not ask for was made by the window manager or by the user through it, and the model
+// follows by as much as the window moved (a strip of a window at an edge cannot tell its size).
+void FormView::settled() {
     WindowState& s = *window_;
-    // Only a window the canvas fills can tell its size; a strip cannot.
-    if (!form_ || s.fresh || size() == s.native.size() || s.native != s.model || !isVisible())
-        return;
-    s.native.setSize(size());
-    s.model.setSize(size());
+    s.moving.clear();
+    if (!form_ || !isVisible() || isMinimized()) return;
+    const QPoint moved = pos() - s.native.topLeft();
+    const bool resized = size() != s.native.size() && s.native == s.model;
+    if (moved.isNull() && !resized) return;
     QPointer<FormView> self(this);
-    form_->resizedByDesktop(width() * double(kTwipsPerPixel), height() * double(kTwipsPerPixel));
+    if (!moved.isNull()) {
+        const double left = form_->left + moved.x() * double(kTwipsPerPixel);
+        const double top = form_->top + moved.y() * double(kTwipsPerPixel);
+        s.native.moveTopLeft(pos());
+        s.model.translate(moved);
+        form_->placedByDesktop(left, top);
+    }
+    if (self && form_ && resized) {
+        s.native.setSize(size());
+        s.model.setSize(size());
+        form_->resizedByDesktop(width() * double(kTwipsPerPixel),
+                                height() * double(kTwipsPerPixel));
+    }
     if (self && hooks_.afterEvent) hooks_.afterEvent();
 }
 

@@ -3,6 +3,7 @@
 #include "app/Form.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -84,6 +85,7 @@ class FormView : public QWidget {
     void applyControl(Item& it);
     void applyFocusAndCapture();
     void applyRegion(const QPoint& offset);
+    void settled();
     // The pixel of the window model under a point of the screen, as the model places the window:
     // the desktop may not have moved the real window there yet.
     QPoint modelPoint(const QPointF& global, const QWidget* widget) const;
@@ -115,6 +117,10 @@ class FormView : public QWidget {
     // part: a window manager keeps any window on the screen, so a window slid out at an edge is
     // shown as its strip rather than asked to leave.
     QWidget* canvas_;
+    // How long the window must stand still before a move nobody asked for counts as the
+    // desktop's.
+    static constexpr int kSettleMs = 150;
+    QTimer* settle_;
     struct WindowState;
     std::unique_ptr<WindowState> window_;
     bool shownOnce_ = false;
