@@ -75,9 +75,13 @@ QtCursor::QtCursor(QObject* parent) : QObject(parent) {
     if (!c) return;
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_input_id);
     if (!ext || !ext->present) return;
-    // Raw events reach a root-window listener whoever has the pointer grabbed from 2.1 on.
-    auto* version =
-        xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 1), nullptr);
+    // Raw events reach a root-window listener whoever has the pointer grabbed from XInput 2.1
+    // on; the toolkit has negotiated its version on this connection already (asking again for
+    // a different one can be refused), so what the server offers is all that is asked.
+    xcb_generic_error_t* versionError = nullptr;
+    auto* version = xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 4),
+                                                     &versionError);
+    std::free(versionError);
     const bool recent = version && (version->major_version > 2 ||
                                     (version->major_version == 2 && version->minor_version >= 1));
     std::free(version);
