@@ -1,5 +1,6 @@
 #include "platform/qt/Application.h"
 
+#include "platform/qt/CaretBlink.h"
 #include "platform/qt/Desktop.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/QtTray.h"
@@ -38,6 +39,7 @@ Application::Application(const Options& options)
     tray_->onActivated = [this](int button) { form_->IconLogo_MouseMove(button); };
     tray_->afterEvent = shell_->afterEventHook();
     screen_->afterEvent = shell_->afterEventHook();
+    caret_ = std::make_unique<CaretBlink>();
 }
 
 Application::~Application() {

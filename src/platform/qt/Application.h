@@ -20,6 +20,7 @@ class ClockRandom;
 class ImmediateExit;
 class SqliteDatabase;
 class QtWebViewFactory;
+class CaretBlink;
 
 // The program put together: the real adapters, the main window model and the shell that shows
 // it. main() and the end-to-end tests build it the same way.
@@ -55,6 +56,7 @@ class Application {
     Platform platform_;
     std::unique_ptr<FormLogin> form_;
     std::unique_ptr<Shell> shell_;
+    std::unique_ptr<CaretBlink> caret_;
     QString startPage_;
 };
 
