@@ -2,7 +2,9 @@
 
 #include "app/Bitmaps.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QWidget>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QPointer>
@@ -70,6 +72,7 @@ ScreenInfo QtScreen::info() const {
 }
 
 QtCursor::QtCursor(QObject* parent) : QObject(parent) {
+    qApp->installEventFilter(this);
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c) return;
@@ -79,8 +82,8 @@ QtCursor::QtCursor(QObject* parent) : QObject(parent) {
     // on; the toolkit has negotiated its version on this connection already (asking again for
     // a different one can be refused), so what the server offers is all that is asked.
     xcb_generic_error_t* versionError = nullptr;
-    auto* version = xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 4),
-                                                     &versionError);
+    auto* version =
+        xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 4), &versionError);
     std::free(versionError);
     const bool recent = version && (version->major_version > 2 ||
                                     (version->major_version == 2 && version->minor_version >= 1));
@@ -116,8 +119,29 @@ bool QtCursor::nativeEventFilter(const QByteArray& eventType, void* message, qin
     return false;  // the toolkit may want it too
 }
 
+bool QtCursor::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if ((type == QEvent::Enter || type == QEvent::Leave) && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow()) {
+        const bool left = type == QEvent::Leave;
+        if (left != outside_) {
+            outside_ = left;
+            if (onMoved) onMoved();
+        }
+    }
+    return false;
+}
+
 void QtCursor::position(int& x, int& y) const {
-    const QPoint p = QCursor::pos() - modelOrigin();
+    const QPoint global = QCursor::pos();
+    if (outside_) {
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->frameGeometry().contains(global)) {
+                x = y = kAway;
+                return;
+            }
+    }
+    const QPoint p = global - modelOrigin();
     x = p.x();
     y = p.y();
 }

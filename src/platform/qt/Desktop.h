@@ -34,9 +34,17 @@ class QtScreen : public QObject, public ScreenPort {
 
 // The cursor, read from the desktop. On X11 it also hears every move of the pointer (XInput 2
 // raw motion on the root window), so a poll of it may rest while it stands still.
+//
+// Under XWayland the X server knows the pointer only while it is over an X window: once it goes
+// to a window of another (Wayland) program, the position read stays where it was last seen, on
+// the edge of ours. A position still inside one of the program's windows after the pointer left
+// them all is such a stale one, and reads as far away.
 class QtCursor : public QObject, public CursorPort, public QAbstractNativeEventFilter {
     Q_OBJECT
   public:
+    // What a stale position reads as: outside every window and screen.
+    static constexpr int kAway = -1000000;
+
     explicit QtCursor(QObject* parent = nullptr);
     ~QtCursor() override;
 
@@ -45,8 +53,12 @@ class QtCursor : public QObject, public CursorPort, public QAbstractNativeEventF
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     int xinputOpcode_ = 0;  // 0: moves are not heard
+    bool outside_ = false;  // the pointer left the program's windows and has not come back
 };
 
 // Hands addresses to the desktop's browser; a desktop without one just ignores them.
