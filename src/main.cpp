@@ -3,6 +3,7 @@
 #include "platform/qt/AppDir.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/CommandLine.h"
+#include "platform/qt/SingleInstance.h"
 #include "wire/Protocol.h"
 
 #include <QApplication>
@@ -55,11 +56,26 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // One program per folder: a second start brings the running one's window back and ends.
+    vantorel::qt::SingleInstance instance(appDir);
+    switch (instance.claim()) {
+        case vantorel::qt::SingleInstance::Outcome::HandedOver:
+            return 0;
+        case vantorel::qt::SingleInstance::Outcome::Busy:
+            std::fprintf(stderr, "vantorel: another Vantorel runs with %s and does not answer\n",
+                         qPrintable(appDir));
+            return 1;
+        case vantorel::qt::SingleInstance::Outcome::First:
+        case vantorel::qt::SingleInstance::Outcome::Alone:
+            break;
+    }
+
     vantorel::qt::Application::Options options;
     options.appDir = appDir;
     options.service = commandLine.service;
     options.startPage = commandLine.startPage;
     vantorel::qt::Application program(options);
+    instance.onHandOver = [&program] { program.bringBack(); };
     program.start();
     return app.exec();
 }

@@ -3,7 +3,9 @@
 
 #include "DesktopFixture.h"
 
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -42,6 +44,41 @@ TEST_F(Tray, LeftClickRestoresAWindowTheDesktopMinimised) {
         << "viewable " << x().viewable(main) << ", state "
         << x().netWmState(main).join(u' ').toStdString() << ", active " << std::hex
         << x().activeWindow() << " (window " << main << ")";
+}
+
+// Starting the program again on the same folder brings the running one back, as its tray icon
+// would, and the second start ends at once; another folder runs its own program beside it.
+TEST_F(Tray, ASecondStartBringsTheRunningWindowBack) {
+    ASSERT_NO_FATAL_FAILURE(startDesktop());
+    ASSERT_NO_FATAL_FAILURE(startClient());
+    x().iconify(main);
+    ASSERT_TRUE(x().waitUntil([&] { return minimised(); }, kReactMs));
+    auto startAgain = [&](const QString& appDir) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = desktop->environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(VANTOREL_BIN_DIR "/vantorel"),
+                 {QStringLiteral("--app-dir"), appDir, QStringLiteral("--web-base"),
+                  service->webBase()});
+        return p;
+    };
+    const auto second = startAgain(client->appDir());
+    ASSERT_TRUE(second->waitForFinished(kStartMs));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+    EXPECT_TRUE(x().waitUntil([&] { return restored(); }, kReactMs));
+    EXPECT_TRUE(client->running());
+
+    QTemporaryDir other;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VANTOREL_BIN_DIR "/QsDate.db"),
+                            other.filePath(QStringLiteral("QsDate.db"))));
+    const auto beside = startAgain(other.path());
+    ASSERT_TRUE(x().waitUntil(
+        [&] { return QFile::exists(other.filePath(QStringLiteral("vantorel.lock"))); }, kStartMs));
+    EXPECT_EQ(beside->state(), QProcess::Running) << "another folder, another program";
+    beside->kill();
+    beside->waitForFinished();
 }
 
 TEST_F(Tray, WithoutATrayMinimiseKeepsAWayBackAndALateTrayIsUsed) {

@@ -47,6 +47,11 @@ Application::~Application() {
     shell_.reset();
 }
 
+void Application::bringBack() {
+    form_->IconLogo_MouseMove(kLeftButton);
+    shell_->syncAll();
+}
+
 void Application::start() {
     form_->Form_Load();
     if (!startPage_.isEmpty()) form_->ShowPage(startPage_);

@@ -38,6 +38,8 @@ class Application {
 
     // Runs the start-up sequence and shows the window.
     void start();
+    // Brings the window back on the screen as the tray icon's left click does.
+    void bringBack();
     FormLogin& form() { return *form_; }
     Shell& shell() { return *shell_; }
     UdpLink& link() { return *link_; }
