@@ -36,12 +36,15 @@ SingleInstance::Outcome SingleInstance::claim(int waitMs) {
     // A program that runs holds its lock for good; a lock whose process is gone is taken over.
     lock_->setStaleLockTime(0);
     const QDeadlineTimer deadline(waitMs);
+    constexpr int kUnreadableTries = 10;
+    int unreadable = 0;
     while (!lock_->tryLock(0)) {
         if (lock_->error() != QLockFile::LockFailedError) return Outcome::Alone;
-        // A lock file that names no process (damaged) is nobody's.
+        // A lock file that names no process (damaged) is nobody's, once it has stayed so for a
+        // moment: a program that is taking the lock writes it just after creating it.
         qint64 pid = 0;
         QString host, app;
-        if (lock_->getLockInfo(&pid, &host, &app) && pid <= 0) {
+        if (!lock_->getLockInfo(&pid, &host, &app) && ++unreadable > kUnreadableTries) {
             lock_->removeStaleLockFile();
             continue;
         }
