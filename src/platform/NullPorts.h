@@ -44,6 +44,7 @@ class NoDatabase : public LocalDatabase {
     bool saveLogin(const QString&, const QString&, const QString&) override { return false; }
     std::vector<StockRow> favourites() override { return {}; }
     SearchResult search(const QString&, int) override { return {}; }
+    SearchResult searchInitials(const QString&, int) override { return {}; }
 };
 
 class NoOpener : public ExternalOpener {

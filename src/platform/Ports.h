@@ -114,6 +114,9 @@ class LocalDatabase {
     // Rows of [QzSj] whose GpID or GpName contains `text`; "%" and "_" in it are wildcards,
     // ASCII letters match either case.
     virtual SearchResult search(const QString& text, int limit) = 0;
+    // Rows of [QzSj] whose pinyin initials contain `letters` (ASCII letters, either case); none
+    // where the table has no initials.
+    virtual SearchResult searchInitials(const QString& letters, int limit) = 0;
 };
 
 class ExternalOpener {

@@ -9,6 +9,16 @@
 
 namespace vantorel {
 
+namespace {
+
+bool isLetters(const QString& text) {
+    for (QChar c : text)
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) return false;
+    return !text.isEmpty();
+}
+
+}  // namespace
+
 SearchBox::SearchBox(Control& box, SharedState& shared, StockTable& table, LocalDatabase& database,
                      StockQuery& query)
     : box_(box), shared_(shared), table_(table), database_(database), query_(query) {
@@ -23,7 +33,10 @@ void SearchBox::SearchForm_Text_Change() {
     table_.ClearGpRows();
     const QString text = box_.text();
     if (text.isEmpty()) return;
-    const SearchResult found = database_.search(text, StockTable::kMaxRows);
+    SearchResult found = database_.search(text, StockTable::kMaxRows);
+    // Letters that are in no code or name may be the initials of a name's pinyin ("pfyh").
+    if (found.rows.empty() && isLetters(text))
+        found = database_.searchInitials(text, StockTable::kMaxRows);
     if (found.rows.empty()) return;
     int i = 1;
     for (const StockRow& row : found.rows) {

@@ -11,7 +11,8 @@ class StockTable;
 class StockQuery;
 
 // The incremental search: every change of the box's text refills the stock table from the list
-// of all stocks; the arrow keys pick a row, Enter completes the code and then queries it.
+// of all stocks (codes and names containing the text, or else names whose pinyin initials do);
+// the arrow keys pick a row, Enter completes the code and then queries it.
 class SearchBox {
   public:
     // What the empty box shows while it has no focus, and its colour.

@@ -421,6 +421,42 @@ TEST(SqliteShippedDatabase, HoldsTheStockListAndADefaultLogin) {
     EXPECT_EQ(found.rows[0].gpId, "sh600519");
 }
 
+TEST(SqliteShippedDatabase, FindsNamesByThePinyinInitialsOfTheStockList) {
+    SqliteDatabase db;
+    ASSERT_TRUE(db.open(VANTOREL_BIN_DIR));
+    struct Case {
+        const char* letters;
+        const char* first;  // nullptr: nothing
+        int total;          // -1: at least one
+    };
+    const Case cases[] = {
+        {"pfyh", "sh600000", 1}, {"PFYH", "sh600000", 1}, {"zgpa", "sh601318", -1},
+        {"xyzxyzq", nullptr, 0}, {"p%", nullptr, 0},      {"_", nullptr, 0},
+        {"", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        const auto found = db.searchInitials(QString::fromLatin1(c.letters), 20);
+        if (!c.first) {
+            EXPECT_EQ(found.total, 0) << c.letters;
+            continue;
+        }
+        ASSERT_FALSE(found.rows.empty()) << c.letters;
+        EXPECT_EQ(found.rows[0].gpId, c.first) << c.letters;
+        if (c.total >= 0) {
+            EXPECT_EQ(found.total, c.total) << c.letters;
+        }
+    }
+}
+
+// A user's database made before the initials were shipped has no such column: nothing found,
+// nothing broken.
+TEST_F(SqliteDatabaseTest, InitialsInADatabaseWithoutThemFindNothing) {
+    makeDb(std::string(kSchema) + "insert into [QzSj] values ('sh600000', '浦发银行');");
+    ASSERT_TRUE(db_.open(dir_.path()));
+    EXPECT_EQ(db_.searchInitials(QStringLiteral("pfyh"), 20).total, 0);
+    EXPECT_EQ(db_.search(QStringLiteral("6"), 20).total, 1) << "the database still works";
+}
+
 class SqliteMkdb : public ::testing::Test {
   protected:
     void write(const QString& name, const QByteArray& text) {

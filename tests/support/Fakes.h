@@ -87,6 +87,7 @@ struct FakeDatabase : LocalDatabase {
     std::vector<StockRow> favourites() override { return favouriteRows; }
     // Plain substring match: the wildcard rules belong to the real database's tests.
     std::vector<StockRow> stocks;
+    std::vector<QString> initials;  // beside `stocks`, row by row
     std::vector<QString> searches;
     SearchResult search(const QString& text, int limit) override {
         searches.push_back(text);
@@ -96,6 +97,16 @@ struct FakeDatabase : LocalDatabase {
                 !s.gpName.contains(text, Qt::CaseInsensitive))
                 continue;
             if (static_cast<int>(r.rows.size()) < limit) r.rows.push_back(s);
+            ++r.total;
+        }
+        return r;
+    }
+    SearchResult searchInitials(const QString& letters, int limit) override {
+        searches.push_back(QStringLiteral("initials:") + letters);
+        SearchResult r;
+        for (size_t i = 0; i < stocks.size() && i < initials.size(); ++i) {
+            if (!initials[i].contains(letters, Qt::CaseInsensitive)) continue;
+            if (static_cast<int>(r.rows.size()) < limit) r.rows.push_back(stocks[i]);
             ++r.total;
         }
         return r;

@@ -484,3 +484,53 @@ TEST(IndexQuery, ButtonsAskForTheirIndexAndTheAdviceFollowsTheSpread) {
     app.clock.advance(100);
     EXPECT_EQ(app.c("Login_Txt").text(), "股票停盘或服务器忙碌");
 }
+
+TEST(SearchBox, LettersInNoCodeOrNameFindNamesByTheirPinyinInitials) {
+    struct Case {
+        const char* text;
+        std::vector<const char*> codes;  // the rows, in order
+        bool initials;                   // whether the initials were asked
+    };
+    const Case cases[] = {
+        {"pfyh", {"sh600000"}, true},
+        {"PFYH", {"sh600000"}, true},
+        {"zgpa", {"sh601318"}, true},
+        {"yh", {"sh600000", "sh601398"}, true},
+        {"sh6013", {"sh601318", "sh601398"}, false},  // codes first, initials never
+        {"银行", {"sh600000", "sh601398"}, false},
+        {"qqqq", {}, true},
+        {"p1", {}, false},  // not only letters
+    };
+    for (const Case& c : cases) {
+        App app;
+        app.database.stocks = {
+            {"sh600000", "浦发银行"}, {"sh601318", "中国平安"}, {"sh601398", "工商银行"}};
+        app.database.initials = {"PFYH", "ZGPA", "GSYH"};
+        FormLogin& f = searchPage(app);
+        type(app, QString::fromUtf8(c.text));
+        ASSERT_EQ(f.table().rowCount(), int(c.codes.size())) << c.text;
+        for (size_t i = 0; i < c.codes.size(); ++i)
+            EXPECT_EQ(f.table().code(int(i) + 1), c.codes[i]) << c.text;
+        const bool asked = app.database.searches.back().startsWith("initials:");
+        EXPECT_EQ(asked, c.initials) << c.text;
+    }
+
+    // The rows found by initials are rows like any other: picked, completed, queried.
+    App app;
+    app.database.stocks = {{"sh600000", "浦发银行"}, {"sh601398", "工商银行"}};
+    app.database.initials = {"PFYH", "GSYH"};
+    FormLogin& f = searchPage(app);
+    type(app, "yh");
+    Control& box = app.c("SearchForm_Text");
+    f.keyDown(box, kKeyDown);
+    f.keyDown(box, kKeyDown);
+    EXPECT_EQ(f.shared.SearchNum, 2);
+    EXPECT_EQ(f.shared.SearchNumAll, 2);
+    f.keyPress(box, '\r');
+    EXPECT_EQ(box.text(), "sh601398");
+    f.keyPress(box, '\r');
+    EXPECT_TRUE(app.web("WebBrowser1").navigations.back().contains("GpID=sh601398&"));
+    type(app, "pfyh");
+    f.dblClick(app.c("GpName", 1));
+    EXPECT_TRUE(app.web("WebBrowser1").navigations.back().contains("GpID=sh600000&"));
+}

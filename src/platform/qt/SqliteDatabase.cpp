@@ -199,12 +199,26 @@ std::vector<StockRow> SqliteDatabase::favourites() {
 }
 
 SearchResult SqliteDatabase::search(const QString& text, int limit) {
+    // The text is a LIKE pattern on purpose: "%" and "_" in it are wildcards.
+    return scan(
+        "select GpID, GpName from [QzSj] "
+        "where GpID like '%' || ?1 || '%' or GpName like '%' || ?1 || '%'",
+        text, limit);
+}
+
+SearchResult SqliteDatabase::searchInitials(const QString& letters, int limit) {
+    if (letters.isEmpty()) return {};
+    for (QChar c : letters)
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) return {};
+    // A database from before the initials has no such column: the statement fails, nothing found.
+    return scan("select GpID, GpName from [QzSj] where PinYin like '%' || ?1 || '%'", letters,
+                limit);
+}
+
+SearchResult SqliteDatabase::scan(const char* sql, const QString& text, int limit) {
     SearchResult result;
     if (!ready(Access::Read)) return result;
-    // The text is a LIKE pattern on purpose: "%" and "_" in it are wildcards.
-    Statement q(db_,
-                "select GpID, GpName from [QzSj] "
-                "where GpID like '%' || ?1 || '%' or GpName like '%' || ?1 || '%'");
+    Statement q(db_, sql);
     if (q && !q.bind(1, text)) return result;
     int rc = q.start();
     for (; rc == SQLITE_ROW; rc = q.step()) {

@@ -34,6 +34,7 @@ class SqliteDatabase : public LocalDatabase {
                    const QString& userName) override;
     std::vector<StockRow> favourites() override;
     SearchResult search(const QString& text, int limit) override;
+    SearchResult searchInitials(const QString& letters, int limit) override;
 
     bool isReadOnly() const { return readOnly_; }
 
@@ -44,6 +45,8 @@ class SqliteDatabase : public LocalDatabase {
     enum class Access { Read, Write };
 
     bool openFile(int waitMs);
+    // Rows of [QzSj] for one statement with the text bound as ?1: at most `limit`, all counted.
+    SearchResult scan(const char* sql, const QString& text, int limit);
     bool ready(Access access);
     void readEnded(int rc);
     int writeLogin(const Login& login);
