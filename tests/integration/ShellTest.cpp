@@ -111,6 +111,7 @@ class TestForm : public Form {
         Form::userEdited(c, t);
     }
     void gotFocus(Control& c) override { log.push_back("got " + c.name); }
+    void lostFocus(Control& c) override { log.push_back("lost " + c.name); }
     void mouseWheel(int delta) override { log.push_back(QStringLiteral("wheel %1").arg(delta)); }
 
     Control *frame, *label, *pic, *image, *text, *password, *check, *scroll, *line, *shape;
@@ -367,6 +368,27 @@ TEST_F(ShellTest, TypingGoesThroughKeyDownKeyPressAndUserEdited) {
     shell->syncAll();
     EXPECT_EQ(secret->echoMode(), QLineEdit::Password);
     EXPECT_EQ(secret->displayText(), QStringLiteral("***"));
+}
+
+// Focus that comes and goes with the window (another program activated, a menu) is no move
+// between controls; a move to another control is, also when it arrives with the activation.
+TEST_F(ShellTest, OnlyFocusThatMovesBetweenControlsReachesTheModel) {
+    auto focus = [&](Control* c, QEvent::Type type, Qt::FocusReason reason) {
+        QFocusEvent e(type, reason);
+        QApplication::sendEvent(w(c), &e);
+    };
+    form->log.clear();  // showing the window focused Text1
+    focus(form->password, QEvent::FocusIn, Qt::MouseFocusReason);
+    focus(form->password, QEvent::FocusOut, Qt::ActiveWindowFocusReason);  // another program
+    focus(form->password, QEvent::FocusIn, Qt::ActiveWindowFocusReason);   // and back
+    focus(form->password, QEvent::FocusOut, Qt::PopupFocusReason);         // a menu
+    focus(form->password, QEvent::FocusIn, Qt::PopupFocusReason);
+    focus(form->password, QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    focus(form->text, QEvent::FocusIn, Qt::ActiveWindowFocusReason);  // came back elsewhere
+    focus(form->text, QEvent::FocusOut, Qt::TabFocusReason);
+    EXPECT_EQ(
+        lines(form->log),
+        lines(QStringList({"lost Text1", "got Text2", "lost Text2", "got Text1", "lost Text1"})));
 }
 
 TEST_F(ShellTest, WheelTurnsOverAnyControlReachTheWindowOncePerEvent) {

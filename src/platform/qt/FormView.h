@@ -111,6 +111,7 @@ class FormView : public QWidget {
     quint64 focusSerial_ = 0;
     int syncDepth_ = 0;
     int suppressClickSerial_ = 0;  // the release ending a double click is no click
+    int modelFocus_ = 0;           // the control the model last heard got the focus
 
     // Holds the control widgets at the model's size. The native window is the part of the model's
     // window that lies on the desktop, and the canvas sits inside it at the offset that shows that

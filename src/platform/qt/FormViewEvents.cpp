@@ -176,10 +176,12 @@ bool FormView::handleKey(int serial, QWidget* w, QEvent* event) {
     return true;
 }
 
+// The model hears of focus moving between its controls, not of the window being activated or
+// left for another program, nor of a menu popping up: leaving the window keeps the control the
+// model knows as focused, and coming back to that same control changes nothing. Coming back to
+// another one (a click into an inactive window) is a move from the one before.
 void FormView::handleFocus(int serial, bool in, Qt::FocusReason reason) {
-    // A menu opening, or the whole window being activated or left for another program, is no
-    // change of control inside the window.
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return;
+    if (reason == Qt::PopupFocusReason) return;
     if (syncDepth_ > 0) {
         // Focus moved because sync() showed, hid or focused a widget; the model hears about it
         // once sync() is over and its pointers are no longer in use.
@@ -187,10 +189,20 @@ void FormView::handleFocus(int serial, bool in, Qt::FocusReason reason) {
                            [this, serial, in, reason] { handleFocus(serial, in, reason); });
         return;
     }
-    if (in)
-        call(serial, [](Form& f, Control& c) { f.gotFocus(c); });
-    else
+    const bool activation = reason == Qt::ActiveWindowFocusReason;
+    if (!in) {
+        if (activation || serial != modelFocus_) return;
+        modelFocus_ = 0;
         call(serial, [](Form& f, Control& c) { f.lostFocus(c); });
+        return;
+    }
+    if (serial == modelFocus_) return;
+    if (const int before = modelFocus_) {
+        modelFocus_ = 0;
+        call(before, [](Form& f, Control& c) { f.lostFocus(c); });
+    }
+    modelFocus_ = serial;
+    call(serial, [](Form& f, Control& c) { f.gotFocus(c); });
 }
 
 }  // namespace vantorel::qt
