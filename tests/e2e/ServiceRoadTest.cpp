@@ -1,21 +1,12 @@
 // The real client against the real service on the roads the service decides: the answers of the
 // stock query and the liveness probes.
 
-#include "../support/ServiceProcess.h"
-
-#include "platform/qt/Application.h"
-#include "platform/qt/FormView.h"
-#include "platform/qt/Shell.h"
-
-#include <QApplication>
-#include <QFile>
-#include <QKeyEvent>
-#include <QTemporaryDir>
-#include <QTest>
+#include "ClientDriver.h"
 
 #include <gtest/gtest.h>
 
 using namespace vantorel;
+using vantorel::test::Client;
 using vantorel::test::ServiceProcess;
 
 namespace {
@@ -29,65 +20,6 @@ bool waitUntil(Done done, int timeoutMs = kWaitMs) {
     return QTest::qWaitFor(done, timeoutMs);
 }
 
-// Types any text as key events with that text (QTest::keyClicks is ASCII only).
-void typeText(QWidget* w, const QString& text) {
-    for (QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-struct CountingExit : ProcessPort {
-    int exits = 0;
-    void exitNow() override { ++exits; }
-};
-
-// One client with its own application folder (a copy of the shipped database).
-class Client {
-  public:
-    explicit Client(const ServiceProcess& service) {
-        QFile::copy(QStringLiteral(VANTOREL_BIN_DIR "/QsDate.db"), dir.filePath("QsDate.db"));
-        QFile::setPermissions(dir.filePath("QsDate.db"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        qt::Application::Options o;
-        o.appDir = dir.path();
-        o.service.loginHost = QStringLiteral("127.0.0.1");
-        o.service.loginPort = service.loginPort;
-        o.service.webBase = service.webBase();
-        o.process = &exit;
-        app = std::make_unique<qt::Application>(o);
-        app->start();
-    }
-
-    FormLogin& form() { return app->form(); }
-    QWidget* widget(const char* name, int index = -1) {
-        Control& c = form().ctl(QString::fromLatin1(name), index);
-        return app->shell().view(form())->widgetFor(c);
-    }
-    QString text(const char* control) { return form().ctl(QString::fromLatin1(control)).text(); }
-    bool shows(const char* control) { return form().ctl(QString::fromLatin1(control)).visible; }
-
-    void login(const QString& account, const QString& password) {
-        typeText(widget("UserName_Txt"), account);
-        typeText(widget("PassWord_Txt"), password);
-        QTest::keyClick(widget("PassWord_Txt"), Qt::Key_Return);
-    }
-    // A whole code in the search box, its row selected, Enter: the query goes out.
-    void query(const QString& code) {
-        QWidget* box = widget("SearchForm_Text");
-        QTest::mouseClick(box, Qt::LeftButton);
-        box->setFocus();
-        typeText(box, code);
-        QTest::keyClick(box, Qt::Key_Down);
-        QTest::keyClick(box, Qt::Key_Return);
-    }
-
-    CountingExit exit;
-    QTemporaryDir dir;
-    std::unique_ptr<qt::Application> app;
-};
 
 // The shipped stock list without one code, so the client can ask for a stock the service does
 // not know.

@@ -1,7 +1,7 @@
 // The main window's model on fakes, shown through the real shell offscreen: what its widgets show
 // and what they make of the user's keys, pastes and drops.
 
-#include "Fakes.h"
+#include "ClientDriver.h"
 
 #include "platform/qt/Fonts.h"
 #include "platform/qt/FormView.h"
@@ -24,6 +24,7 @@
 using namespace vantorel;
 using vantorel::qt::FormView;
 using vantorel::qt::Shell;
+using vantorel::test::typeText;
 
 namespace {
 
@@ -62,16 +63,6 @@ class Window {
     std::unique_ptr<Shell> shell;
     QPointer<FormView> view;
 };
-
-// Types text as key events that carry it (QTest::keyClicks is ASCII only).
-void typeText(QWidget* w, const QString& text) {
-    for (QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &release);
-    }
-}
 
 // Drags text from elsewhere and drops it at the left end of the box.
 void dropText(QWidget* w, const QString& text) {
