@@ -67,6 +67,16 @@ class Control {
     // screen may not have, and a longer answer must not be cut off.
     void setAutoSize(bool on);
 
+    void move(double newLeft, double newTop) {
+        left = newLeft;
+        top = newTop;
+    }
+    void setRect(double newLeft, double newTop, double newWidth, double newHeight) {
+        move(newLeft, newTop);
+        width = newWidth;
+        height = newHeight;
+    }
+
     QString key() const { return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index); }
 
     std::function<void(Control&)> onTextChanged;

@@ -6,17 +6,6 @@
 
 namespace vantorel {
 
-namespace {
-
-void place(Control& c, double l, double t, double w, double h) {
-    c.left = l;
-    c.top = t;
-    c.width = w;
-    c.height = h;
-}
-
-}  // namespace
-
 MainControls MainControls::create(Form& window) {
     MainControls ui{};
     auto image = [&](const char* name) { return &window.add(name, Kind::Image); };
@@ -131,7 +120,7 @@ MainControls MainControls::create(Form& window) {
     search.Frame_TableBar->min = 0;
     search.Frame_TableBar->max = 10;
     search.GpBg = hidden(&window.add("GpBg", Kind::Frame, search.Frame_TableBox, 0));
-    place(*search.GpBg, 0, 0, 3255, 450);
+    search.GpBg->setRect(0, 0, 3255, 450);
     search.GpID = hidden(&window.add("GpID", Kind::Label, search.Frame_TableBox, 0));
     search.GpID->transparent = true;
     search.GpName = hidden(&window.add("GpName", Kind::Label, search.Frame_TableBox, 0));
@@ -143,7 +132,7 @@ MainControls MainControls::create(Form& window) {
     auto resultLabel = [&](const char* name, const QString& caption, double l, double t, double w,
                            double h, Rgb fore, FontSpec font) {
         Control* c = label(name, caption, w, h, fore, results);
-        place(*c, l, t, w, h);
+        c->setRect(l, t, w, h);
         c->setFont(font);
         return c;
     };
@@ -158,7 +147,7 @@ MainControls MainControls::create(Form& window) {
     result.SearchGp_ID->setAutoSize(true);
     auto arrow = [&](const char* name, double top, const char* picture) {
         Control& c = window.add(name, Kind::PictureBox, results);
-        place(c, 2160, top + 30, 165, 150);
+        c.setRect(2160, top + 30, 165, 150);
         c.backColor = kWhite;
         c.designPicture = QString::fromLatin1(picture);
         return &c;
@@ -188,12 +177,12 @@ MainControls MainControls::create(Form& window) {
     result.Picture2 = arrow("Picture2", 1680, "down_arrow");
     result.SearchGp_DownNum = percent("SearchGp_DownNum", 1680, kResultGreen);
     result.Shape1 = &window.add("Shape1", Kind::Shape, results);
-    place(*result.Shape1, 60, 2040, 2850, 0);
+    result.Shape1->setRect(60, 2040, 2850, 0);
     result.Shape1->foreColor = kGrey;
     result.Label11 = resultLabel("Label11", QStringLiteral("操盘建议:"), 120, 2160, 885, 180,
                                  kBlack, {QStringLiteral("宋体"), 9, true});
     result.SearchGp_Info = &window.add("SearchGp_Info", Kind::RichText, results);
-    place(*result.SearchGp_Info, 120, 2520, 2655, 0);
+    result.SearchGp_Info->setRect(120, 2520, 2655, 0);
     result.SearchGp_Time = resultLabel("SearchGp_Time", QStringLiteral("查询时间: "), 120, 0, 900,
                                        180, kBlack, {QStringLiteral("宋体"), 9, false});
     result.SearchGp_Time->setAutoSize(true);
@@ -206,7 +195,7 @@ MainControls MainControls::create(Form& window) {
     ui.WebAD = hidden(&window.add("WebAD", Kind::WebBrowser));
     ui.WebQuestion = hidden(&window.add("WebQuestion", Kind::WebBrowser));
     ui.WebBrowser1 = &window.add("WebBrowser1", Kind::WebBrowser);
-    place(*ui.WebBrowser1, 9840, 7680, 3015, 855);
+    ui.WebBrowser1->setRect(9840, 7680, 3015, 855);
 
     // Never hidden: the title buttons.
     skin.Bot_Min = pictureBox("Bot_Min", 108);
@@ -214,7 +203,7 @@ MainControls MainControls::create(Form& window) {
 
     ui.IconLogo = hidden(&window.add("IconLogo", Kind::PictureBox));
     ui.Text1 = &window.add("Text1", Kind::TextBox);
-    place(*ui.Text1, -3000, -3000, 300, 210);
+    ui.Text1->setRect(-3000, -3000, 300, 210);
     return ui;
 }
 

@@ -5,22 +5,6 @@
 
 namespace vantorel {
 
-namespace {
-
-void setPlace(Control& c, double left, double top) {
-    c.left = left;
-    c.top = top;
-}
-
-void setRect(Control& c, double left, double top, double width, double height) {
-    c.width = width;
-    c.height = height;
-    c.left = left;
-    c.top = top;
-}
-
-}  // namespace
-
 Layout::Layout(Form& window, const MainControls& ui, const SharedState& shared)
     : window_(window), ui_(ui), shared_(shared) {}
 
@@ -43,10 +27,10 @@ void Layout::placeLoginPage(double W, double H) {
     const auto& l = ui_.login;
     Control& logo = *l.Logo;
     logo.setPicture(120);
-    setPlace(logo, W / 2 - logo.width / 2, 675);
+    logo.move(W / 2 - logo.width / 2, 675);
     Control& loadingLogo = *ui_.loading.LoadingLogo;
     loadingLogo.setPicture(120);
-    setPlace(loadingLogo, W / 2 - logo.width / 2, 675);
+    loadingLogo.move(W / 2 - logo.width / 2, 675);
     struct Box {
         Control *label, *border, *form, *text;
         double top;
@@ -54,36 +38,36 @@ void Layout::placeLoginPage(double W, double H) {
     for (const Box& b :
          {Box{l.UserName_Label, l.UserName_border, l.UserName_Form, l.UserName_Txt, 3000},
           Box{l.PassWord_Label, l.PassWord_border, l.PassWord_Form, l.PassWord_Txt, 3900}}) {
-        setPlace(*b.label, 525, b.top);
-        setRect(*b.border, 525, b.top + 300, 2550, 420);
+        b.label->move(525, b.top);
+        b.border->setRect(525, b.top + 300, 2550, 420);
         b.border->backColor = kSkin;
-        setRect(*b.form, 15, 15, b.border->width - 30, b.border->height - 30);
-        setRect(*b.text, 75, 90, b.form->width - 150, 210);
+        b.form->setRect(15, 15, b.border->width - 30, b.border->height - 30);
+        b.text->setRect(75, 90, b.form->width - 150, 210);
     }
     const Control& passBorder = *l.PassWord_border;
     Control& chk = *l.Chk_AutoLogin;
     Control& chkLabel = *l.LebAutoLogin;
     chk.backColor = kSkin;
-    setPlace(chk, W / 2 - (chk.width + 45 + chkLabel.width) / 2,
+    chk.move(W / 2 - (chk.width + 45 + chkLabel.width) / 2,
              passBorder.top + passBorder.height + 150);
-    setPlace(chkLabel, chk.left + chk.width + 45, chk.top + 45);
+    chkLabel.move(chk.left + chk.width + 45, chk.top + 45);
     Control& login = *l.Login_Bot;
     login.setPicture(121);
-    setPlace(login, W / 2 - login.width / 2, passBorder.top + passBorder.height + 750);
-    setPlace(*l.Jion_Label, 525, H - 1200);
-    setPlace(*l.RePass_Label, 525, H - 825);
-    setPlace(*l.Web_Label, 525, H - 450);
+    login.move(W / 2 - login.width / 2, passBorder.top + passBorder.height + 750);
+    l.Jion_Label->move(525, H - 1200);
+    l.RePass_Label->move(525, H - 825);
+    l.Web_Label->move(525, H - 450);
 }
 
 // The nine frame images and the title buttons.
 void Layout::placeFrame(double W, double H) {
     const auto& s = ui_.skin;
     Control& topLeft = *s.FormTop_Left;
-    setRect(topLeft, 0, 0, 3450, 390);
+    topLeft.setRect(0, 0, 3450, 390);
     topLeft.setPicture(shared_.TempLoginOk ? 1013 : 146);
-    setRect(*s.FormTop_Right, W - 60, 0, 60, 390);
+    s.FormTop_Right->setRect(W - 60, 0, 60, 390);
     s.FormTop_Right->setPicture(148);
-    setRect(*s.FormTop_Cennet, topLeft.width, 0, W - 3450 - 60, 390);
+    s.FormTop_Cennet->setRect(topLeft.width, 0, W - 3450 - 60, 390);
     s.FormTop_Cennet->setPicture(147);
     struct Slice {
         Control* c;
@@ -99,29 +83,28 @@ void Layout::placeFrame(double W, double H) {
         {s.FormCenent_Cennet, 60, 390, W - 60 - 60, H - 390 - 60, 150},
     };
     for (const Slice& slice : slices) {
-        setRect(*slice.c, slice.left, slice.top, slice.width, slice.height);
+        slice.c->setRect(slice.left, slice.top, slice.width, slice.height);
         slice.c->setPicture(slice.bitmap);
     }
-    setPlace(*s.Bot_Min, W - 990, 30);
+    s.Bot_Min->move(W - 990, 30);
     s.Bot_Min->setPicture(108);
-    setPlace(*s.Bot_Close, W - 555, 30);
+    s.Bot_Close->move(W - 555, 30);
     s.Bot_Close->setPicture(110);
 }
 
 void Layout::placeLoadingPages(double W) {
     const auto& l = ui_.loading;
-    for (int i = 1; i <= 8; ++i)
-        setPlace(*l.Pic_Load[size_t(i)], (W - 1830) / 2 + 240 * (i - 1), 3300);
+    for (int i = 1; i <= 8; ++i) l.Pic_Load[size_t(i)]->move((W - 1830) / 2 + 240 * (i - 1), 3300);
     // The status line spans the window between its side borders: its messages run to fourteen
     // characters (about 170 px), and its centred text keeps a short one in the middle.
     Control& status = *l.Login_Txt;
     status.width = W - 2 * ui_.skin.FormCenent_Left->width;
-    setPlace(status, (W - status.width) / 2, 3675);
+    status.move((W - status.width) / 2, 3675);
     Control& cancelLogin = *l.LoginClose_Bot;
-    setPlace(cancelLogin, (W - cancelLogin.width) / 2, 4200);
+    cancelLogin.move((W - cancelLogin.width) / 2, 4200);
     cancelLogin.setPicture(125);
     Control& cancelQuery = *l.SearchClose_Bot;
-    setPlace(cancelQuery, cancelLogin.left, cancelLogin.top);
+    cancelQuery.move(cancelLogin.left, cancelLogin.top);
     cancelQuery.setPicture(137);
 }
 
@@ -131,12 +114,12 @@ void Layout::placeLoggedInPages(double W, double H) {
     const auto& r = ui_.result;
     const Control& topLeft = *ui_.skin.FormTop_Left;
     Control& mainLogo = *s.Main_Logo;
-    setPlace(mainLogo, 150, topLeft.height + 150);
+    mainLogo.move(150, topLeft.height + 150);
     mainLogo.setPicture(120);
-    setPlace(*s.Info_UserName, mainLogo.left + mainLogo.width + 225, topLeft.height + 225);
+    s.Info_UserName->move(mainLogo.left + mainLogo.width + 225, topLeft.height + 225);
     Control& tools = *s.ToolsTree;
     tools.backColor = kSkin;
-    setRect(tools, 30, 1920, 555, H - 1920 - 1410);
+    tools.setRect(30, 1920, 555, H - 1920 - 1410);
     for (int i = 1; i <= 4; ++i) {
         Control& b = *s.ToolsTree_Bot[size_t(i)];
         b.top = 555 * (i - 1);
@@ -144,33 +127,33 @@ void Layout::placeLoggedInPages(double W, double H) {
         b.height = 555;
     }
     Control& search = *s.Frame_Search;
-    setRect(search, tools.left + tools.width, tools.top, W - tools.width - 60, tools.height);
+    search.setRect(tools.left + tools.width, tools.top, W - tools.width - 60, tools.height);
     Control& table = *s.Frame_Table;
-    setRect(table, 0, 600, search.width, tools.height - 600);
+    table.setRect(0, 600, search.width, tools.height - 600);
     Control& bar = *s.Frame_TableBar;
     Control& box = *s.Frame_TableBox;
-    setRect(box, 0, 0, table.width - bar.width, 9000);
+    box.setRect(0, 0, table.width - bar.width, 9000);
     box.backColor = kWhite;
-    setRect(bar, table.width - bar.width, 0, bar.width, table.height);
+    bar.setRect(table.width - bar.width, 0, bar.width, table.height);
     Control& searchBorder = *s.SearchForm_border;
-    setRect(searchBorder, 75, 75, search.width - 150, 420);
+    searchBorder.setRect(75, 75, search.width - 150, 420);
     Control& searchForm = *s.SearchForm_Form;
-    setRect(searchForm, 15, 15, searchBorder.width - 30, searchBorder.height - 30);
-    setRect(*s.SearchForm_Text, 75, 90, 1905, 210);
-    setPlace(*s.SearchDapan_shanghai, searchForm.width - 750, 30);
+    searchForm.setRect(15, 15, searchBorder.width - 30, searchBorder.height - 30);
+    s.SearchForm_Text->setRect(75, 90, 1905, 210);
+    s.SearchDapan_shanghai->move(searchForm.width - 750, 30);
     s.SearchDapan_shanghai->setPicture(133);
-    setPlace(*s.SearchDapan_shenzhen, searchForm.width - 390, 30);
+    s.SearchDapan_shenzhen->move(searchForm.width - 390, 30);
     s.SearchDapan_shenzhen->setPicture(135);
     Control& ad = *ui_.WebAD;
     ad.width = 3300;
     ad.height = 1200;
-    setPlace(ad, (W - ad.width) / 2, H - ad.height - 105);
+    ad.move((W - ad.width) / 2, H - ad.height - 105);
     Control& results = *r.Frame_results;
-    setRect(results, search.left, tools.top, search.width, tools.height);
+    results.setRect(search.left, tools.top, search.width, tools.height);
     r.Line1->x1 = 75;
     r.Line1->x2 = results.width - 75;
     Control& closeResults = *r.Bot_CloseSearchMain;
-    setPlace(closeResults, results.width - closeResults.width - 75, 180);
+    closeResults.move(results.width - closeResults.width - 75, 180);
     closeResults.setPicture(139);
     r.Shape1->height = H - 1725 - 3960;
     r.SearchGp_Info->height = H - 1725 - 4500;
