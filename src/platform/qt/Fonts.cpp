@@ -8,23 +8,23 @@
 
 namespace vantorel::qt {
 
-QFont controlFont(const FontSpec& spec) {
+QFont controlFont(const FontSpec& font) {
     const QString cjkSans = QStringLiteral("Noto Sans CJK SC");
     QStringList families;
-    if (spec.name.isEmpty())
+    if (font.name.isEmpty())
         families = {cjkSans};
-    else if (spec.name == QStringLiteral("宋体") ||
-             spec.name.compare(QLatin1String("SimSun"), Qt::CaseInsensitive) == 0)
+    else if (font.name == QStringLiteral("宋体") ||
+             font.name.compare(QLatin1String("SimSun"), Qt::CaseInsensitive) == 0)
         families = {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Serif CJK TC"),
                     QStringLiteral("Noto Serif CJK JP"), cjkSans};
-    else if (spec.name.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
+    else if (font.name.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
         families = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), cjkSans};
     else
-        families = {spec.name, cjkSans};
+        families = {font.name, cjkSans};
     QFont f;
     f.setFamilies(families);
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.points * 96.0 / 72.0))));
-    f.setBold(spec.bold);
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(font.points * 96.0 / 72.0))));
+    f.setBold(font.bold);
     return f;
 }
 

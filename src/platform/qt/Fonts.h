@@ -9,7 +9,7 @@ namespace vantorel::qt {
 
 // The design's fonts are Windows fonts; these are the closest ones a Linux desktop carries. The
 // size goes to pixels at 96 dpi so the windows look the same whatever the display reports.
-QFont controlFont(const FontSpec& spec);
+QFont controlFont(const FontSpec& font);
 
 // A label's text with its line breaks ("\r\n", "\r") as "\n".
 QString labelText(const QString& text);
