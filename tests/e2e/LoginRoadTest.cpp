@@ -29,11 +29,6 @@ using vantorel::test::Client;
 using vantorel::test::ServiceProcess;
 using vantorel::test::typeText;
 
-namespace {
-
-
-}  // namespace
-
 TEST(LoginRoad, GoodLoginReachesTheSearchPageAndIsSaved) {
     ServiceProcess service;
     ASSERT_TRUE(service.ready());

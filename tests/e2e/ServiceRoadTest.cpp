@@ -20,7 +20,6 @@ bool waitUntil(Done done, int timeoutMs = kWaitMs) {
     return QTest::qWaitFor(done, timeoutMs);
 }
 
-
 // The shipped stock list without one code, so the client can ask for a stock the service does
 // not know.
 QString stockListWithout(const QTemporaryDir& dir, const QByteArray& code) {
