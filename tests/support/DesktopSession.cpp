@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cstdio>
+
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -164,26 +166,36 @@ bool DesktopSession::startPanel() {
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly) || file.write(kPanelConfig) < 0) return false;
     file.close();
-    if (!panel_.start(QStringLiteral("tint2"), {QStringLiteral("-c"), config}, environment(),
-                      dir_.filePath(QStringLiteral("tint2.log")))) {
-        error_ = QStringLiteral("tint2 does not start (is it installed? tools/setup.sh)");
-        return false;
-    }
     XConnection& x = *x_;
     const QSize screen = x.screenSize();
-    const bool up = x.waitUntil(
-        [&] {
-            if (x.selectionOwner("_NET_SYSTEM_TRAY_S0") == 0) return false;
-            bool shown = false;
-            for (XWindow w : x.windowsOfPid(panel_.pid()))
-                if (x.viewable(w) && x.geometry(w).width() == screen.width()) shown = true;
-            if (!shown) return false;
-            // The window manager took the panel's strip out of the work area.
-            return !withWindowManager_ || x.workArea().height() == screen.height() - kPanelHeight;
-        },
-        kStartMs);
-    if (!up) error_ = QStringLiteral("tint2 did not show its panel with a tray");
-    return up;
+    const auto shown = [&] {
+        if (x.selectionOwner("_NET_SYSTEM_TRAY_S0") == 0) return false;
+        bool mapped = false;
+        for (XWindow w : x.windowsOfPid(panel_.pid()))
+            if (x.viewable(w) && x.geometry(w).width() == screen.width()) mapped = true;
+        if (!mapped) return false;
+        // The window manager took the panel's strip out of the work area.
+        return !withWindowManager_ || x.workArea().height() == screen.height() - kPanelHeight;
+    };
+    // Now and then tint2 comes up but never maps its panel, or stops half-way through its
+    // start: a fresh start then shows it.
+    constexpr int kTries = 3;
+    for (int attempt = 1; attempt <= kTries; ++attempt) {
+        const QString log = dir_.filePath(QStringLiteral("tint2-%1.log").arg(attempt));
+        if (!panel_.start(QStringLiteral("tint2"), {QStringLiteral("-c"), config}, environment(),
+                          log)) {
+            error_ = QStringLiteral("tint2 does not start (is it installed? tools/setup.sh)");
+            return false;
+        }
+        if (x.waitUntil(shown, kStartMs / kTries)) return true;
+        panel_.stop();
+        QFile output(log);
+        output.open(QIODevice::ReadOnly);
+        error_ = QStringLiteral("tint2 did not show its panel with a tray; its output:\n") +
+                 QString::fromLocal8Bit(output.readAll());
+        std::fprintf(stderr, "%s\n", qPrintable(error_));
+    }
+    return false;
 }
 
 void DesktopSession::stopPanel() {
