@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace vantorel::test {
 
@@ -96,6 +97,18 @@ class DesktopTest : public ::testing::Test {
             << client->log().toStdString();
         ASSERT_TRUE(x().waitUntil([&] { return painted(); }, kStartMs))
             << "the window was not painted";
+    }
+
+    // A desktop of this screen size and the client on it, its window saved at `savedTwips` (or
+    // nothing saved).
+    void startSaved(QSize screen, double clientScale, std::optional<QPoint> savedTwips) {
+        DesktopOptions desk;
+        desk.screen = screen;
+        ASSERT_NO_FATAL_FAILURE(startDesktop(desk));
+        ClientOptions options;
+        options.scale = clientScale;
+        options.savedTwips = savedTwips;
+        ASSERT_NO_FATAL_FAILURE(startClient(options));
     }
 
     // The client's window in the window manager's client list that is the main window (the

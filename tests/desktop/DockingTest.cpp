@@ -34,13 +34,7 @@ class Docking : public DesktopTest, public ::testing::WithParamInterface<DockCas
 
 TEST_P(Docking, SlidesOutLeavingTheStripAndComesBack) {
     const DockCase& c = GetParam();
-    DesktopOptions desk;
-    desk.screen = c.screen;
-    ASSERT_NO_FATAL_FAILURE(startDesktop(desk));
-    ClientOptions options;
-    options.scale = c.scale;
-    options.savedTwips = c.savedTwips;
-    ASSERT_NO_FATAL_FAILURE(startClient(options));
+    ASSERT_NO_FATAL_FAILURE(startSaved(c.screen, c.scale, c.savedTwips));
     const auto position = [&] { return window().topLeft(); };
     ASSERT_TRUE(x().waitUntil([&] { return position() == device(c.shown); }, kReactMs));
     const auto unmapsBefore = x().topLevels().at(main).unmaps;

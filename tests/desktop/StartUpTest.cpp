@@ -65,13 +65,7 @@ class Placement : public StartUp, public ::testing::WithParamInterface<Placement
 // logical pixels at any scale.
 TEST_P(Placement, WhereSavedFramelessAndAbove) {
     const PlacementCase& c = GetParam();
-    DesktopOptions desk;
-    desk.screen = c.screen;
-    ASSERT_NO_FATAL_FAILURE(startDesktop(desk));
-    ClientOptions options;
-    options.scale = c.scale;
-    options.savedTwips = c.savedTwips;
-    ASSERT_NO_FATAL_FAILURE(startClient(options));
+    ASSERT_NO_FATAL_FAILURE(startSaved(c.screen, c.scale, c.savedTwips));
 
     ASSERT_TRUE(x().waitUntil([&] { return window() == c.expected; }, kReactMs))
         << "at " << window().x() << "," << window().y() << " " << window().width() << "x"
@@ -105,10 +99,7 @@ class OffScreen : public StartUp, public ::testing::WithParamInterface<OffScreen
 // work area it comes back to the default place. A window that can still be grabbed stays put.
 TEST_P(OffScreen, AWindowOutOfReachComesBack) {
     const OffScreenCase& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(startDesktop());
-    ClientOptions options;
-    options.savedTwips = c.savedTwips;
-    ASSERT_NO_FATAL_FAILURE(startClient(options));
+    ASSERT_NO_FATAL_FAILURE(startSaved(DesktopOptions{}.screen, 1, c.savedTwips));
     // What the user sees of it: a window partly off the screen may be shown as its part on it.
     const QRect seen =
         QRect(c.expected, QSize(240, 570)).intersected(QRect(QPoint(0, 0), x().screenSize()));

@@ -12,6 +12,16 @@ void cursorAt(App& app, int px, int py, int ms = 10) {
     app.clock.advance(ms);
 }
 
+// A shown window at the left edge whose poll has seen the cursor over it: docked left.
+FormLogin& dockedLeft(App& app) {
+    FormLogin& f = app.load();
+    f.visible = true;
+    f.left = 0;
+    f.top = 900;
+    cursorAt(app, 10, 100);
+    return f;
+}
+
 }  // namespace
 
 TEST(Docking, EdgeRulesDockOnlyWithTheCursorInsideAndInOrder) {
@@ -46,11 +56,7 @@ TEST(Docking, EdgeRulesDockOnlyWithTheCursorInsideAndInOrder) {
 
 TEST(Docking, SlidesOutLeavingAStripAndBackWhenTheStripIsTouched) {
     App app;
-    FormLogin& f = app.load();
-    f.visible = true;
-    f.left = 0;
-    f.top = 900;
-    cursorAt(app, 10, 100);   // docks left
+    FormLogin& f = dockedLeft(app);
     cursorAt(app, 600, 100);  // leaves: the poll starts the slide-out
     EXPECT_TRUE(app.on("Timer1"));
     EXPECT_FALSE(app.on("Timer3"));
@@ -150,10 +156,7 @@ TEST(Docking, HoverColoursAndPicturesFollowTheCursor) {
 
 TEST(Docking, TrayRestoreDuringASlideLetsThePollGoOn) {
     App app;
-    FormLogin& f = app.load();
-    f.visible = true;
-    f.left = 0;
-    cursorAt(app, 10, 100);
+    FormLogin& f = dockedLeft(app);
     cursorAt(app, 600, 100, 30);  // sliding out
     f.IconLogo_MouseMove(kLeftButton);
     EXPECT_EQ(f.left, 0);
@@ -258,11 +261,7 @@ TEST(Dragging, ALostReleaseEndsTheDragAndFarCursorsSnapToTheirOwnSide) {
 
 TEST(Docking, AMoveByTheDesktopIsTheModelsAndUndocks) {
     App app;
-    FormLogin& f = app.load();
-    f.visible = true;
-    f.left = 0;
-    f.top = 900;
-    cursorAt(app, 10, 100);  // docks left
+    FormLogin& f = dockedLeft(app);
     ASSERT_EQ(f.shared.TempWindowPosition, "左");
     cursorAt(app, 600, 100, 30);  // sliding out
     f.placedByDesktop(4500, 1500);
