@@ -11,3 +11,8 @@ if [ "${CI:-}" = true ]; then
   cmake --build build --target format-check
 fi
 ctest --test-dir build --output-on-failure -j2
+# CI runs every test a second time, built with AddressSanitizer and UBSan (a build of its own:
+# about ten more minutes on two free cores); VANTOREL_SANITIZE=1 asks for it anywhere else.
+if [ "${CI:-}" = true ] || [ "${VANTOREL_SANITIZE:-}" = 1 ]; then
+  bash tools/sanitize.sh
+fi
