@@ -5,6 +5,8 @@
 #
 #   bash tools/fuzz.sh [SECONDS] [TARGET...]     e.g. bash tools/fuzz.sh 600 datagram
 #
+# FUZZ_MAX_RUNS=N stops a target after N executions if that comes before SECONDS.
+#
 # New inputs that reach new code go to build-fuzz/corpus/TARGET, findings to
 # build-fuzz/findings/TARGET; neither is part of the sources. An input that found a bug goes to
 # fuzz/regressions/TARGET once the bug is fixed, where the unit tests replay it.
@@ -53,7 +55,8 @@ for t in "${targets[@]}"; do
   echo "== $t: $seconds s"
   status=0
   # An input slower than 10 s counts as a finding (a hang), as does any leak.
-  "build-fuzz/bin/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+  "build-fuzz/bin/fuzz_$t" -max_total_time="$seconds" -runs="${FUZZ_MAX_RUNS:--1}" \
+    -timeout=10 -rss_limit_mb=4096 \
     -print_final_stats=1 -artifact_prefix="$findings/" \
     "$corpus" "fuzz/corpus/$t" "fuzz/regressions/$t" >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
