@@ -1,4 +1,5 @@
-// A request head to the service's web side, from its request target to the answer the pages give.
+// A request head to the service's web side, from its request target to the answer the pages give
+// and, for a query, to what the client reads from that answer.
 // The HTTP library reads the head from the socket and is not fuzzed here; what reaches our code
 // is the method, the target as sent and the header lines, split out of the input the way the
 // library splits them.
@@ -9,6 +10,7 @@
 #include "LoginServer.h"
 #include "Quotes.h"
 #include "WebServer.h"
+#include "query/Answers.h"
 
 #include <QByteArrayList>
 
@@ -109,6 +111,21 @@ void requestHead(QByteArrayView input) {
         const QByteArray answer = location.sliced(question + 1);
         check(std::all_of(answer.begin(), answer.end(), isUnreservedOrEscape),
               "the answer is percent-encoded");
+
+        // The client reads the whole answer back, and every quote the service gives of a listed
+        // stock or index fills its result page or says the stock is suspended.
+        const QString text = QString::fromUtf8(QByteArray::fromPercentEncoding(answer));
+        const QString carried =
+            answerText(QString::fromLatin1(location.first(question)) + u'?' + text);
+        check(carried == text, "the client reads the whole answer");
+        const bool stock = location.startsWith("/SendG");
+        const QueryAnswer::Outcome outcome =
+            (stock ? parseStockAnswer(carried) : parseIndexAnswer(carried)).outcome;
+        const bool error = text == u"ErrGpID" || text == u"ErrGpMoney";
+        check(error ? outcome != QueryAnswer::Outcome::Filled
+                    : outcome == QueryAnswer::Outcome::Filled ||
+                          outcome == QueryAnswer::Outcome::Suspended,
+              "the client reads every quote the service gives");
     }
 }
 
