@@ -26,9 +26,10 @@ using namespace vantorel::service;
 
 namespace {
 
+// The operator's token, as the service's own tests (and so the seeds) spell it.
 const QByteArray kToken = QByteArrayLiteral("s3cret");
 
-// What the push was last asked to send, and whether the request carried the token.
+// Whether the pages pushed a message for the last request, and what.
 struct Push {
     bool called = false;
     QString title, number;
