@@ -175,6 +175,9 @@ TEST_F(SqliteDatabaseTest, SearchMatchesCodeOrNameAsLikePattern) {
         {"%' or '1'='1", 10, {}, 0},
         {"\" ?1 \\ ) --", 10, {}, 0},
         {"999999", 10, {}, 0},
+        // SQLite's LIKE ends a pattern at a NUL: the text after it must not be dropped.
+        {QString(QChar(0)), 10, {}, 0},
+        {QStringLiteral("600") + QChar(0) + QStringLiteral("x"), 10, {}, 0},
     };
     for (const auto& c : cases) {
         const auto got = db_.search(c.text, c.limit);

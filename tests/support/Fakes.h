@@ -179,13 +179,16 @@ class App {
     FakeProcess process;
     FakeMetrics metrics;
     QTemporaryDir dir;
-    Platform platform{screen, cursor, link,    webViews, database,   opener,
-                      tray,   random, process, metrics,  dir.path(), {}};
+    // The database the window uses: the fake above, unless another adapter is handed in.
+    LocalDatabase& databasePort;
+    Platform platform{screen, cursor, link,    webViews, databasePort, opener,
+                      tray,   random, process, metrics,  dir.path(),   {}};
     std::unique_ptr<FormLogin> form;
     VirtualClock clock;
     Journal journal;  // the random generator's re-seeds and every navigation
 
-    App() {
+    explicit App(LocalDatabase* otherDatabase = nullptr)
+        : databasePort(otherDatabase ? *otherDatabase : database) {
         random.journal = &journal;
         webViews.journal = &journal;
         form = std::make_unique<FormLogin>(platform);

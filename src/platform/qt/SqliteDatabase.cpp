@@ -199,6 +199,10 @@ std::vector<StockRow> SqliteDatabase::favourites() {
 }
 
 SearchResult SqliteDatabase::search(const QString& text, int limit) {
+    // LIKE reads a pattern only up to a NUL: the rest of the text would be dropped and rows that
+    // hold only its start would match. It cannot see a NUL in a code or name either, so a text
+    // with one is in no row.
+    if (text.contains(QChar(0))) return {};
     // The text is a LIKE pattern on purpose: "%" and "_" in it are wildcards.
     return scan(
         "select GpID, GpName from [QzSj] "
