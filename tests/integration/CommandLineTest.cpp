@@ -77,6 +77,8 @@ TEST(CommandLine, TheProgramAnswersHelpAndRefusesABadLoginServerWithoutADisplay)
     EXPECT_EQ(help.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(help.exitCode(), 0);
     const QString usage = QString::fromUtf8(help.readAllStandardOutput());
+    EXPECT_TRUE(usage.startsWith(QLatin1String("Usage: vantorel [options]")))
+        << usage.toStdString();
     for (const char* option : {"--app-dir", "--login-server", "--web-base", "--show-page"})
         EXPECT_TRUE(usage.contains(QLatin1String(option))) << option;
 

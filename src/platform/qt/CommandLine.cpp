@@ -4,6 +4,7 @@
 #include "wire/Protocol.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace vantorel::qt {
@@ -75,7 +76,11 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     if (!parser.parse(arguments)) return fail(parser.errorText());
     if (parser.isSet(help)) {
         result.action = Action::ShowHelp;
-        result.text = parser.helpText();
+        // The command line is read before the application exists, so Qt has no program name
+        // for the usage line and puts a placeholder there.
+        const QString program =
+            arguments.isEmpty() ? QStringLiteral("vantorel") : QFileInfo(arguments[0]).fileName();
+        result.text = parser.helpText().replace(QStringLiteral("<executable_name>"), program);
         return result;
     }
     if (parser.isSet(version)) {
