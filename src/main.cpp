@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
     options.startPage = commandLine.startPage;
     vantorel::qt::Application program(options);
     instance.onHandOver = [&program] { program.bringBack(); };
+    // The program ends itself without destructors: the folder must not stay claimed by a file.
+    program.setBeforeExit([&instance] { instance.release(); });
     program.start();
     return app.exec();
 }

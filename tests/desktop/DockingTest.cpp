@@ -95,6 +95,8 @@ TEST_F(DesktopTest, AMoveByTheWindowManagerIsReadBackAndSaved) {
     const QByteArray saved = ini.readAll();
     EXPECT_TRUE(saved.contains("MainTop=3000\r\n")) << saved.toStdString();
     EXPECT_TRUE(saved.contains("MainLeft=4500\r\n")) << saved.toStdString();
+    EXPECT_FALSE(QFile::exists(client->appDir() + QStringLiteral("/vantorel.lock")))
+        << "a program that ended keeps its folder claimed";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -52,6 +52,10 @@ void Application::bringBack() {
     shell_->syncAll();
 }
 
+void Application::setBeforeExit(std::function<void()> f) {
+    exit_->beforeExit = std::move(f);
+}
+
 void Application::start() {
     form_->Form_Load();
     if (!startPage_.isEmpty()) form_->ShowPage(startPage_);

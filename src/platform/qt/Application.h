@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace vantorel::qt {
@@ -40,6 +41,8 @@ class Application {
     void start();
     // Brings the window back on the screen as the tray icon's left click does.
     void bringBack();
+    // Runs when the program ends itself (close button, tray menu), just before the process goes.
+    void setBeforeExit(std::function<void()> f);
     FormLogin& form() { return *form_; }
     Shell& shell() { return *shell_; }
     UdpLink& link() { return *link_; }

@@ -167,6 +167,7 @@ double ClockRandom::next() {
 }
 
 void ImmediateExit::exitNow() {
+    if (beforeExit) beforeExit();
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPoint>
 
+#include <functional>
 #include <random>
 
 class QScreen;
@@ -81,6 +82,9 @@ class ClockRandom : public RandomPort {
 class ImmediateExit : public ProcessPort {
   public:
     void exitNow() override;
+
+    // What must not outlive the process although no destructor runs (the folder's lock).
+    std::function<void()> beforeExit;
 };
 
 }  // namespace vantorel::qt

@@ -31,6 +31,11 @@ QString SingleInstance::socketName() const {
                QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
 }
 
+void SingleInstance::release() {
+    if (server_) server_->close();
+    if (lock_) lock_->unlock();
+}
+
 SingleInstance::Outcome SingleInstance::claim(int waitMs) {
     lock_ = std::make_unique<QLockFile>(appDir_ + QStringLiteral("/vantorel.lock"));
     // A program that runs holds its lock for good; a lock whose process is gone is taken over.

@@ -32,6 +32,9 @@ class SingleInstance : public QObject {
     // it to answer).
     Outcome claim(int waitMs = 5000);
 
+    // Gives the folder up: the lock file and the socket go.
+    void release();
+
     // Called in the first process when a later start handed over.
     std::function<void()> onHandOver;
 
