@@ -9,6 +9,10 @@
 #include "platform/qt/UdpLink.h"
 #include "platform/qt/WebViews.h"
 
+#include <time.h>
+
+#include <cstdio>
+
 namespace vantorel::qt {
 
 Application::Application(const Options& options)
@@ -40,6 +44,24 @@ Application::Application(const Options& options)
     tray_->afterEvent = shell_->afterEventHook();
     screen_->afterEvent = shell_->afterEventHook();
     caret_ = std::make_unique<CaretBlink>();
+
+    // VANTOREL_TRACE set: a line on standard error whenever the result page comes into view, with
+    // the monotonic clock in microseconds and the name shown, so a query can be timed from
+    // outside the process (bench/query.sh).
+    if (qEnvironmentVariableIsSet("VANTOREL_TRACE")) {
+        shell_->onSynced = [this, shown = false]() mutable {
+            const Control& page = *form_->ui().result.Frame_results;
+            const bool now = form_->visible && page.visible;
+            if (now && !shown) {
+                timespec t{};
+                clock_gettime(CLOCK_MONOTONIC, &t);
+                std::fprintf(stderr, "vantorel-trace: result-page %lld %s\n",
+                             static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000,
+                             qPrintable(form_->ui().result.SearchGp_Name->text()));
+            }
+            shown = now;
+        };
+    }
 }
 
 Application::~Application() {
