@@ -14,6 +14,7 @@
 
 #include "Fakes.h"
 
+#include "platform/qt/FormView.h"
 #include "platform/qt/QtTimerDriver.h"
 #include "platform/qt/Shell.h"
 #include "platform/qt/SqliteDatabase.h"
@@ -181,6 +182,13 @@ class Window {
     void sync() {
         if (shell) shell->syncAll();
     }
+    // What the event loop does between two events: paint, and delete what was left for later.
+    // Untimed; without it the posted events pile up and every later sync pays for the pile.
+    void idle() {
+        if (!shell) return;
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     void type(const QString& text) { form->userEdited(*box, text); }
 
     QTemporaryDir dir;
@@ -213,6 +221,7 @@ void searchKeystroke(benchmark::State& state, const QString& database, const QSt
     auto reset = [&] {
         w.type(before);
         w.sync();
+        w.idle();
     };
     auto step = [&] {
         w.type(text);
@@ -272,6 +281,7 @@ void answerFillsPage(benchmark::State& state, bool view) {
     auto reset = [&] {
         w.form->SearchGpInfo(QStringLiteral("sh600519"));  // the loading page
         w.sync();
+        w.idle();
         w.webViews.latest.at(QStringLiteral("WebBrowser1"))->document = address;
     };
     bool filled = true;
@@ -280,6 +290,46 @@ void answerFillsPage(benchmark::State& state, bool view) {
         w.sync();
     });
     if (!filled || !frame.visible) state.SkipWithError("the result page did not show");
+}
+
+// The Enter key in the search box holding a picked code: the query starts and the loading page
+// shows (the request itself goes to a fake browser here).
+void enterStartsQuery(benchmark::State& state, bool view) {
+    Window w(QStringLiteral(VANTOREL_SHIPPED_DB));
+    if (view) w.withView();
+    const Control& loading = w.form->ctl(QStringLiteral("SearchClose_Bot"));
+    auto reset = [&] {
+        // Back on the search page, the box takes the focus again (which empties it), as after a
+        // click on it.
+        w.form->ShowPage(QStringLiteral("SearchMainPage"));
+        w.form->requestFocus(*w.box);
+        w.sync();
+        w.idle();
+        w.type(QString());
+        w.type(QStringLiteral("sh600519"));
+        w.form->keyDown(*w.box, kKeyDown);
+        w.sync();
+        w.idle();
+    };
+    timed(state, reset, [&] {
+        w.form->keyPress(*w.box, QChar(kCharReturn));
+        w.sync();
+    });
+    if (!loading.visible) state.SkipWithError("the loading page did not show");
+}
+
+// One raster paint of the whole window showing the filled result page, as the widgets draw it
+// (QWidget::grab): the widgets' share of the repaint that follows the answer. The composition
+// through the window system's OpenGL and the transfer to the screen are not in it.
+void paintResultPage(benchmark::State& state) {
+    Window w;
+    w.withView();
+    w.form->SearchGpInfo(QStringLiteral("sh600519"));
+    w.webViews.latest.at(QStringLiteral("WebBrowser1"))->document = answerAddress(false);
+    w.form->timer(QStringLiteral("SearchGpInfoMonitor")).tick();
+    w.sync();
+    QWidget* view = w.shell->view(*w.form);
+    timed(state, nullptr, [&] { benchmark::DoNotOptimize(view->grab()); });
 }
 
 // ---- layout, idle poll, MD5 ----------------------------------------------------------------
@@ -433,6 +483,9 @@ void registerAll() {
     add("answer/parse_index", parseIndex);
     add("answer/fills_page", [](benchmark::State& s) { answerFillsPage(s, false); });
     add("answer/fills_page+view", [](benchmark::State& s) { answerFillsPage(s, true); });
+    add("query/enter", [](benchmark::State& s) { enterStartsQuery(s, false); });
+    add("query/enter+view", [](benchmark::State& s) { enterStartsQuery(s, true); });
+    add("query/paint_result_page", paintResultPage);
     add("layout/pass", layoutPass);
     add("idle/tick", idleTickModel);
     add("idle/tick+shell", idleTickShell)->Iterations(3);
