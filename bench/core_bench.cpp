@@ -476,7 +476,7 @@ void registerAll() {
                                          t.text.toStdString() + (view ? "+view" : "");
                 add(name, [path = db.path, text = t.text, view](benchmark::State& s) {
                     searchKeystroke(s, path, text, view);
-                })->MinTime(std::string(db.name) == "100k" ? 10 : 3);
+                })->MinTime(std::string(db.name) == "100k" ? 5 : 2);
             }
     }
     add("answer/parse_stock", parseStock);
