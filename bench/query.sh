@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Enter → filled result page, RUNS times: the client logged in against the service on a desktop
 # with openbox and tint2; bench_querywatch goes back to the search page, types CODE, picks the row
-# and presses Enter, all through X input. "shown": the client's views show the result page (its
-# VANTOREL_TRACE line); "painted": the X server's first repaint of the window after that. Both
-# from just before the Enter key goes to the X server; the answer poll's 100 ms are in both.
+# and presses Enter, all through X input. "loading": the client's views show the loading page (its
+# VANTOREL_TRACE line), the 100 ms answer poll having started just before; "shown": they show the
+# result page; "painted": the X server's first repaint of the window after that. All from just
+# before the Enter key goes to the X server.
 #
 #   bench/query.sh [RUNS] [CODE]      RUNS defaults to 100, CODE to sh600519
 #
@@ -34,7 +35,7 @@ sleep 3  # the search page and its banner
 
 field() { sed -n "s/.*$1=\\([^ ]*\\).*/\\1/p" "$work/runs" | grep -v none || true; }
 printf '%-8s %6s %9s %9s %9s %9s  %s\n' "" runs p50_ms p90_ms p99_ms max_ms "over 105 ms"
-for what in shown painted; do
+for what in loading shown painted; do
   values=$(field "${what}_ms")
   n=$(echo "$values" | grep -c . || true)
   over=$(echo "$values" | awk '$1 > 105' | grep -c . || true)

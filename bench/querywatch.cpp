@@ -1,14 +1,17 @@
 // Times queries of a logged-in client from the Enter key to the filled result page, driving the
 // window through X input. Each run goes back to the search page, types the code, picks the row and
 // presses Enter; then
-//   shown   — the client's trace line (VANTOREL_TRACE) says its views show the result page;
+//   loading — the client's trace (VANTOREL_TRACE) says its views show the query's loading page,
+//             the program's answer to the key; the 100 ms answer poll started just before;
+//   shown   — the trace says the views show the result page;
 //   painted — the X server reports the first repaint of the window after that.
-// Both are measured from just before the Enter key goes to the X server, on the monotonic clock
+// All are measured from just before the Enter key goes to the X server, on the monotonic clock
 // the client stamps its trace with.
 //
 //   bench_querywatch --window ID --trace FILE [--runs N] [--code CODE]
 //
-// Prints one line per run: run=… shown_ms=… painted_ms=… (none when it did not come in 5 s). A
+// Prints one line per run: run=… loading_ms=… shown_ms=… painted_ms=… (none when it did not come
+// in 5 s). A
 // first query is not counted: right after the login the answer poll is already running, so its
 // first tick comes at any time rather than 100 ms after the Enter key.
 
@@ -84,20 +87,24 @@ class Trace {
         if (f_) std::fclose(f_);
     }
     explicit operator bool() const { return f_ != nullptr; }
-    // The stamp (monotonic µs) of the next result-page line, or -1 when none has come yet.
-    long long nextResultPage() {
+    struct Line {
+        std::string page;  // empty: no new line yet
+        double ms = -1;    // the stamp
+    };
+    Line next() {
         char line[1024];
         while (std::fgets(line, sizeof line, f_)) {
             pending_ += line;
             if (pending_.back() != '\n') continue;  // the rest of the line is still being written
+            char page[64];
             long long stamp = -1;
             const bool hit =
-                std::sscanf(pending_.c_str(), "vantorel-trace: result-page %lld", &stamp) == 1;
+                std::sscanf(pending_.c_str(), "vantorel-trace: %63s %lld", page, &stamp) == 2;
             pending_.clear();
-            if (hit) return stamp;
+            if (hit) return {page, double(stamp) / 1000.0};
         }
         std::clearerr(f_);
-        return -1;
+        return {};
     }
 
   private:
@@ -170,23 +177,23 @@ int main(int argc, char** argv) {
         input.key(XK_Down);
         sleepMs(200);
         readEvents();
-        while (trace.nextResultPage() >= 0) {
+        while (!trace.next().page.empty()) {
         }
         repaints.clear();
 
         const double enter = nowMs();
         input.press(XK_Return);
         input.release(XK_Return);
-        double shown = -1, painted = -1;
+        double loading = -1, shown = -1, painted = -1;
         while (nowMs() - enter < 5000 && painted < 0) {
             poll(wakers, 2, 50);
             char drained[4096];
             while (read(notify, drained, sizeof drained) > 0) {
             }
             readEvents();
-            if (shown < 0) {
-                const long long stamp = trace.nextResultPage();
-                if (stamp >= 0) shown = double(stamp) / 1000.0;
+            for (Trace::Line l = trace.next(); !l.page.empty(); l = trace.next()) {
+                if (l.page == "loading-page" && loading < 0) loading = l.ms;
+                if (l.page == "result-page" && shown < 0) shown = l.ms;
             }
             if (shown >= 0)
                 for (double t : repaints)
@@ -199,8 +206,8 @@ int main(int argc, char** argv) {
             return t < 0 ? std::string("none") : std::to_string(t - enter);
         };
         if (run > 0)
-            std::printf("run=%d shown_ms=%s painted_ms=%s\n", run, field(shown).c_str(),
-                        field(painted).c_str());
+            std::printf("run=%d loading_ms=%s shown_ms=%s painted_ms=%s\n", run,
+                        field(loading).c_str(), field(shown).c_str(), field(painted).c_str());
         std::fflush(stdout);
         sleepMs(200);
     }
