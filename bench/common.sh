@@ -97,6 +97,72 @@ client_args() {
   echo --app-dir "$1" --login-server "127.0.0.1:$LOGIN_PORT" --web-base "http://127.0.0.1:$WEB_PORT"
 }
 
+# main_window PID: the 240 px wide window of a process, if it shows one.
+main_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null || true); do
+    if [[ $(xwininfo -id "$w" 2>/dev/null) == *"Width: 240"* ]]; then
+      echo "$w"
+      return 0
+    fi
+  done
+  return 0
+}
+
+# wait_main_window PID: waits up to 20 s for the process's main window and prints it.
+wait_main_window() {
+  local w
+  for ((i = 0; i < 400; i++)); do
+    w=$(main_window "$1")
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.05
+  done
+  echo "the client showed no window" >&2
+  return 1
+}
+
+# login WINDOW: logs in as demo through X input (the login page's boxes) and waits for the
+# service's answer.
+login() {
+  xdotool mousemove --window "$1" 100 234 click 1 sleep 0.2 type --delay 30 demo
+  xdotool mousemove --window "$1" 100 294 click 1 sleep 0.2 type --delay 30 demo123
+  xdotool key Return
+  wait_for_line "$work/service.log" 20 ' -> LoginOk'
+}
+
+# tree_pids ROOT: the process and all its descendants.
+tree_pids() {
+  local root=$1 f line rest pid
+  local -A parent=()
+  for f in /proc/[0-9]*/stat; do
+    { line=$(<"$f"); } 2>/dev/null || continue  # processes end while we read
+    pid=${f#/proc/}
+    pid=${pid%/stat}
+    rest=${line##*) }  # the fields after the command name: state, ppid, …
+    # shellcheck disable=SC2086
+    set -- $rest
+    parent[$pid]=$2
+  done
+  local -A inside=([$root]=1)
+  local changed=1
+  while ((changed)); do
+    changed=0
+    for pid in "${!parent[@]}"; do
+      if [ -z "${inside[$pid]:-}" ] && [ -n "${inside[${parent[$pid]}]:-}" ]; then
+        inside[$pid]=1
+        changed=1
+      fi
+    done
+  done
+  echo "${!inside[@]}"
+}
+
+# percentile P: the P-th percentile (nearest rank) of the numbers on standard input.
+percentile() {
+  sort -n | awk -v p="$1" '{ v[NR] = $1 } END { if (NR == 0) { print "-"; exit }
+    r = int(p / 100 * NR); if (r < p / 100 * NR) r++; if (r < 1) r = 1; print v[r] }'
+}
+
 median() {
   sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }

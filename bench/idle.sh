@@ -20,30 +20,14 @@ command -v xdotool >/dev/null || { echo "needs xdotool (tools/setup.sh)" >&2; ex
 
 # CPU time (clock ticks) of a process and all its descendants.
 tree_ticks() {
-  local root=$1 f line rest pid
-  local -A parent=() ticks=()
-  for f in /proc/[0-9]*/stat; do
-    { line=$(<"$f"); } 2>/dev/null || continue  # processes end while we read
-    pid=${f#/proc/}
-    pid=${pid%/stat}
+  local total=0 pid line rest
+  for pid in $(tree_pids "$1"); do
+    { line=$(<"/proc/$pid/stat"); } 2>/dev/null || continue  # processes end while we read
     rest=${line##*) }  # the fields after the command name: state, ppid, …
     # shellcheck disable=SC2086
     set -- $rest
-    parent[$pid]=$2
-    ticks[$pid]=$((${12} + ${13}))  # utime + stime
+    total=$((total + ${12} + ${13}))  # utime + stime
   done
-  local total=0 changed=1
-  local -A inside=([$root]=1)
-  while ((changed)); do
-    changed=0
-    for pid in "${!parent[@]}"; do
-      if [ -z "${inside[$pid]:-}" ] && [ -n "${inside[${parent[$pid]}]:-}" ]; then
-        inside[$pid]=1
-        changed=1
-      fi
-    done
-  done
-  for pid in "${!inside[@]}"; do total=$((total + ${ticks[$pid]:-0})); done
   echo "$total"
 }
 
@@ -55,17 +39,6 @@ measure() {
   sleep "$seconds"
   after=$(tree_ticks "$1")
   awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
-}
-
-main_window() {  # the 240 px wide window of a process
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null || true); do
-    if [[ $(xwininfo -id "$w" 2>/dev/null) == *"Width: 240"* ]]; then
-      echo "$w"
-      return 0
-    fi
-  done
-  return 0
 }
 
 window_x() { xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p'; }

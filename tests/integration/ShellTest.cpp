@@ -424,6 +424,18 @@ TEST_F(ShellTest, ControlsAddedAndRemovedFollowTheModel) {
     EXPECT_FALSE(made);
 }
 
+// What the hook sees is what the screen will show: it runs once a pass, after the views took the
+// change.
+TEST_F(ShellTest, TheSyncHookRunsOnceAPassAfterTheViewsFollowed) {
+    std::vector<bool> seen;
+    shell->onSynced = [&] { seen.push_back(w(form->label)->isVisible()); };
+    form->label->visible = false;
+    shell->syncAll();
+    form->label->visible = true;
+    shell->syncAll();
+    EXPECT_EQ(seen, std::vector<bool>({false, true}));
+}
+
 TEST_F(ShellTest, AHandlerMayRemoveItsOwnControlOrDestroyTheWindow) {
     // The control goes away during mouse-up: no click may follow.
     form->onUp = [this](Control& c) {

@@ -9,6 +9,11 @@
 #include "platform/qt/UdpLink.h"
 #include "platform/qt/WebViews.h"
 
+#include <time.h>
+
+#include <array>
+#include <cstdio>
+
 namespace vantorel::qt {
 
 Application::Application(const Options& options)
@@ -40,6 +45,31 @@ Application::Application(const Options& options)
     tray_->afterEvent = shell_->afterEventHook();
     screen_->afterEvent = shell_->afterEventHook();
     caret_ = std::make_unique<CaretBlink>();
+
+    // VANTOREL_TRACE set: a line on standard error whenever the loading page of a query or the
+    // result page comes into view, with the monotonic clock in microseconds (and the name shown
+    // on the result page), so a query can be timed from outside the process (bench/query.sh).
+    if (qEnvironmentVariableIsSet("VANTOREL_TRACE")) {
+        shell_->onSynced = [this, shown = std::array<bool, 2>{}]() mutable {
+            const struct {
+                const char* page;
+                const Control* marker;
+            } pages[] = {{"loading-page", form_->ui().loading.SearchClose_Bot},
+                         {"result-page", form_->ui().result.Frame_results}};
+            for (size_t i = 0; i < shown.size(); ++i) {
+                const bool now = form_->visible && pages[i].marker->visible;
+                if (now && !shown[i]) {
+                    timespec t{};
+                    clock_gettime(CLOCK_MONOTONIC, &t);
+                    std::fprintf(
+                        stderr, "vantorel-trace: %s %lld %s\n", pages[i].page,
+                        static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000,
+                        i == 1 ? qPrintable(form_->ui().result.SearchGp_Name->text()) : "");
+                }
+                shown[i] = now;
+            }
+        };
+    }
 }
 
 Application::~Application() {

@@ -84,6 +84,7 @@ void Shell::syncAll() {
         if (!again_) break;
     }
     syncing_ = false;
+    if (onSynced) onSynced();
 }
 
 }  // namespace vantorel::qt

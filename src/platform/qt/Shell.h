@@ -37,6 +37,9 @@ class Shell : public QObject {
         return [this] { afterEvent(); };
     }
 
+    // Runs once at the end of every sync, when the views show the models (a development trace).
+    std::function<void()> onSynced;
+
     bool isLive(int instanceId) const;
     FormView* view(const Form& form) const;
     QtTimerDriver* timers(const Form& form) const;
