@@ -4,6 +4,7 @@
 #include "platform/qt/Application.h"
 #include "platform/qt/CommandLine.h"
 #include "platform/qt/SingleInstance.h"
+#include "platform/qt/WebPageModule.h"
 #include "wire/Protocol.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
         qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
+    vantorel::qt::WebPageModule::prepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantorel"));
     QApplication::setApplicationVersion(vantorel::kClientVersion);

@@ -1,3 +1,4 @@
+#include "platform/qt/WebPageModule.h"
 #include "platform/qt/WebViews.h"
 
 #include <QSignalSpy>
@@ -5,7 +6,6 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 using vantorel::qt::DeferredWebView;
 using vantorel::qt::HiddenWebView;
 using vantorel::qt::QtWebViewFactory;
+using vantorel::qt::WebPageModule;
 
 namespace {
 
@@ -354,6 +355,16 @@ TEST(WebViewFactory, OnlyWebBrowser1IsHiddenAndTheOthersAreFoundAgain) {
     EXPECT_EQ(factory.visible(foreign.get()), nullptr);
 }
 
+TEST(WebPageModule, AMissingModuleMakesNoPageAndSaysWhy) {
+    WebPageModule module(QStringLiteral("/nonexistent/webengine.so"));
+    QWidget parent;
+    EXPECT_EQ(module.create(&parent), nullptr);
+    EXPECT_EQ(module.create(&parent), nullptr) << "asking again does not crash either";
+    EXPECT_TRUE(module.error().contains(QLatin1String("/nonexistent/webengine.so")))
+        << module.error().toStdString();
+    EXPECT_TRUE(parent.children().isEmpty());
+}
+
 TEST(DeferredWebView, KeepsTheLastAddressAndLoadsItOnAttach) {
     TinyHttp http;
     http.routes["/ad.asp"] = [] {
@@ -367,11 +378,15 @@ TEST(DeferredWebView, KeepsTheLastAddressAndLoadsItOnAttach) {
     EXPECT_EQ(web.documentUrl(), http.base() + "/ad.asp");
     EXPECT_TRUE(http.targets.empty()) << "nothing loads before a view is attached";
 
-    QWebEngineView view;
-    view.resize(200, 100);
-    view.show();
-    QSignalSpy finished(&view, &QWebEngineView::loadFinished);
-    web.attach(&view);
+    // The program's own module makes the page, as in the window.
+    WebPageModule module(WebPageModule::defaultPath());
+    std::unique_ptr<QWidget> view(module.create(nullptr));
+    ASSERT_NE(view, nullptr) << module.error().toStdString();
+    EXPECT_EQ(view->objectName(), QLatin1String(vantorel::qt::kWebPageName));
+    view->resize(200, 100);
+    view->show();
+    QSignalSpy finished(view.get(), SIGNAL(loadFinished(bool)));
+    web.attach(view.get());
     if (!finished.wait(60000))
         GTEST_SKIP() << "Qt WebEngine did not load a page in this environment (no GPU/sandbox?)";
     EXPECT_EQ(finished.takeFirst().at(0).toBool(), true);

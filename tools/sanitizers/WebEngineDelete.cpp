@@ -1,4 +1,4 @@
-// Linked into every program of the sanitized build that links the web engine (see the top
+// Linked into every program of the sanitized build that may load the web engine (see the top
 // CMakeLists.txt); never part of a normal build.
 //
 // The web engine frees some of its own objects through the sized operator delete with a size
@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -26,26 +27,57 @@ struct CodeRange {
     }
 };
 
-// Where the web engine's library is loaded: it is linked, so it is there before any code runs.
-CodeRange webEngineCode() {
-    CodeRange range;
+// The program loads the engine late (and some tests link it), so it is looked for until found,
+// but only again when a library was loaded since the last look. Threads that look at once find
+// the same range.
+std::atomic<std::uintptr_t> engineBegin{0}, engineEnd{0};
+std::atomic<unsigned long long> loadsSeen{0};
+
+struct Search {
+    unsigned long long seen = 0, loads = 0;
+    bool first = true;
+    CodeRange found;
+};
+
+CodeRange findWebEngineCode() {
+    Search search{loadsSeen.load(std::memory_order_relaxed)};
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* data) {
+            auto* search = static_cast<Search*>(data);
+            if (search->first) {
+                search->first = false;
+                search->loads = info->dlpi_adds;
+                if (search->loads == search->seen) return 1;  // nothing new
+            }
             if (!info->dlpi_name || !std::strstr(info->dlpi_name, "/libQt6WebEngineCore.so"))
                 return 0;
-            auto* found = static_cast<CodeRange*>(data);
+            CodeRange& found = search->found;
             for (int i = 0; i < info->dlpi_phnum; ++i) {
                 const ElfW(Phdr)& segment = info->dlpi_phdr[i];
                 if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X)) continue;
                 const std::uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
                 const std::uintptr_t end = begin + segment.p_memsz;
-                if (!found->begin || begin < found->begin) found->begin = begin;
-                if (end > found->end) found->end = end;
+                if (!found.begin || begin < found.begin) found.begin = begin;
+                if (end > found.end) found.end = end;
             }
             return 1;
         },
-        &range);
-    return range;
+        &search);
+    // Only a finished look counts: another thread must not skip one still going.
+    loadsSeen.store(search.loads, std::memory_order_relaxed);
+    return search.found;
+}
+
+bool fromWebEngine(const void* caller) {
+    CodeRange range{engineBegin.load(std::memory_order_acquire),
+                    engineEnd.load(std::memory_order_acquire)};
+    if (!range.begin) {
+        range = findWebEngineCode();
+        if (!range.begin) return false;
+        engineEnd.store(range.end, std::memory_order_release);
+        engineBegin.store(range.begin, std::memory_order_release);
+    }
+    return range.contains(caller);
 }
 
 using Delete = void (*)(void*) noexcept;
@@ -66,9 +98,8 @@ void operator delete(void* pointer) noexcept {
 }
 
 void operator delete(void* pointer, std::size_t size) noexcept {
-    static const CodeRange webEngine = webEngineCode();
     static const auto sized = sanitizers<SizedDelete>("_ZdlPvm");
-    if (webEngine.contains(__builtin_return_address(0)))
+    if (fromWebEngine(__builtin_return_address(0)))
         ::operator delete(pointer);
     else
         sized(pointer, size);

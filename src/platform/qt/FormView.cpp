@@ -2,6 +2,7 @@
 
 #include "platform/qt/Desktop.h"
 #include "platform/qt/FormViewState.h"
+#include "platform/qt/WebPageModule.h"
 #include "platform/qt/WebViews.h"
 #include "ui/chrome/RoundRegion.h"
 
@@ -12,7 +13,6 @@
 #include <QScreen>
 #include <QLayout>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include <algorithm>
 
@@ -277,7 +277,7 @@ void FormView::showEvent(QShowEvent* event) {
 void FormView::scheduleWebViews() {
     if (webViewsScheduled_) return;
     const bool needed = std::any_of(items_.begin(), items_.end(), [](const Item& it) {
-        return it.deferred && it.widget && it.widget->findChild<QWebEngineView*>() == nullptr;
+        return it.deferred && it.widget && it.widget->findChild<QWidget*>(kWebPageName) == nullptr;
     });
     if (!needed) return;
     webViewsScheduled_ = true;
@@ -292,8 +292,9 @@ void FormView::createWebViews() {
     if (form_->structureRevision() != structureRevision_) return;  // the next sync comes back
     for (Item& it : items_) {
         if (!it.deferred || !it.widget || it.control->web != it.webSeen) continue;
-        if (it.widget->findChild<QWebEngineView*>()) continue;
-        auto* view = new QWebEngineView(it.widget);
+        if (it.widget->findChild<QWidget*>(kWebPageName)) continue;
+        QWidget* view = WebPageModule::createPage(it.widget);
+        if (!view) return;  // said once; the pages stay empty
         it.widget->layout()->addWidget(view);
         view->show();
         it.deferred->attach(view);

@@ -1,9 +1,9 @@
 #include "platform/qt/WebViews.h"
 
-#include <QQuickWidget>
+#include <QGuiApplication>
+#include <QOpenGLWidget>
 #include <QSslSocket>
 #include <QTcpSocket>
-#include <QWebEngineView>
 
 #include <algorithm>
 
@@ -243,31 +243,40 @@ void DeferredWebView::navigate(const QString& url) {
     pending_ = url;
     if (!view_) return;
     if (url.trimmed().compare(kBlank, Qt::CaseInsensitive) == 0)
-        view_->setUrl(QUrl(kBlank));
+        load(QUrl(kBlank));
     else
-        view_->setUrl(requestUrl(url));
+        load(requestUrl(url));
+}
+
+void DeferredWebView::load(const QUrl& url) {
+    view_->setProperty("url", url);
 }
 
 QString DeferredWebView::documentUrl() const {
     if (!view_) return pending_;
-    return readableUrl(view_->url());
+    return readableUrl(view_->property("url").toUrl());
 }
 
-QWebEngineView* DeferredWebView::view() const {
+QWidget* DeferredWebView::view() const {
     return view_;
 }
 
-void DeferredWebView::attach(QWebEngineView* view) {
-    view_ = view;
+void DeferredWebView::attach(QWidget* page) {
+    view_ = page;
     if (view_ && !pending_.isEmpty()) navigate(pending_);
 }
 
 void prepareWindowForWebViews(QWidget* window) {
     const QString name = QStringLiteral("webViewSurface");
     if (window->testAttribute(Qt::WA_WState_Created) ||
-        window->findChild<QQuickWidget*>(name, Qt::FindDirectChildrenOnly))
+        window->findChild<QOpenGLWidget*>(name, Qt::FindDirectChildrenOnly))
         return;
-    auto* marker = new QQuickWidget(window);
+    // A platform that draws nowhere shows no blink, and Qt's offscreen one crashes flushing a
+    // window composed through OpenGL once a web page joins it.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
+        QGuiApplication::platformName() == QLatin1String("minimal"))
+        return;
+    auto* marker = new QOpenGLWidget(window);
     marker->setObjectName(name);
     marker->hide();
 }

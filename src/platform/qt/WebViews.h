@@ -10,7 +10,6 @@
 #include <unordered_map>
 
 class QTcpSocket;
-class QWebEngineView;
 class QWidget;
 
 namespace vantorel::qt {
@@ -67,9 +66,9 @@ class HiddenWebView : public QObject, public WebView {
     QString document_;
 };
 
-// A visible page. The QWebEngineView behind it only exists once its window has been shown
-// (creating one earlier delays the window's first paint); until then the last address asked for
-// is kept and loaded on attach.
+// A visible page. The page widget behind it (see WebPageModule) only exists once its window has
+// been shown (creating one earlier delays the window's first paint); until then the last address
+// asked for is kept and loaded on attach.
 class DeferredWebView : public WebView {
   public:
     // Views of one factory, so a window can find the page behind a browser control.
@@ -82,11 +81,13 @@ class DeferredWebView : public WebView {
     QString documentUrl() const override;
 
     // Hands over the widget that shows the pages; the caller keeps owning it.
-    void attach(QWebEngineView* view);
-    QWebEngineView* view() const;
+    void attach(QWidget* page);
+    QWidget* view() const;
 
   private:
-    QPointer<QWebEngineView> view_;
+    void load(const QUrl& url);
+
+    QPointer<QWidget> view_;
     QString pending_;
     std::shared_ptr<Registry> registry_;
 };
@@ -94,8 +95,8 @@ class DeferredWebView : public WebView {
 // Web views draw through Qt's GPU path, which a window gets only when it is created: a view that
 // arrives in a window created without it makes Qt replace the native window (unmapped, destroyed,
 // a new one mapped: a visible blink). Called before the window is first shown, this gives it that
-// path from the start, through a hidden widget of the kind the views use; a window that exists
-// already is left alone.
+// path from the start, through a hidden OpenGL widget, which asks for the same path without
+// loading the web engine; a window that exists already is left alone.
 void prepareWindowForWebViews(QWidget* window);
 
 // WebBrowser1 is the hidden one; every other name gets a visible page.
