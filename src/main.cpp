@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QStringList>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -44,8 +45,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(vantorel::kClientVersion);
     // The task bar shows the program's own icon and finds its menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("vantorel"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vantorel"),
-                                                 QIcon(QStringLiteral(":/design/tray_icon.png"))));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/design/tray_icon.png")));
     // The tray icon keeps the program alive while its window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -81,5 +81,11 @@ int main(int argc, char** argv) {
     // The program ends itself without destructors: the folder must not stay claimed by a file.
     program.setBeforeExit([&instance] { instance.release(); });
     program.start();
+    // The installed icon theme's sizes once the window is up: reading the theme would delay the
+    // first frame by several milliseconds.
+    QTimer::singleShot(0, &app, [] {
+        QApplication::setWindowIcon(
+            QIcon::fromTheme(QStringLiteral("vantorel"), QApplication::windowIcon()));
+    });
     return app.exec();
 }
