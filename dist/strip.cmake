@@ -4,7 +4,7 @@
 find_program(STRIP_COMMAND strip REQUIRED)
 set(prefix "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 file(GLOB programs "${prefix}/bin/*")
-file(GLOB modules "${prefix}/lib/vantorel/*.so")
+file(GLOB modules "${prefix}/lib/vantorel/modules/*.so")
 if(NOT programs OR NOT modules)
   message(FATAL_ERROR "no programs or no modules to strip in ${prefix}")
 endif()

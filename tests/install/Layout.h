@@ -18,7 +18,7 @@ inline const std::vector<InstalledFile>& installedFiles() {
     static const std::vector<InstalledFile> files{
         {"bin/vantorel", true},
         {"bin/vantorel-service", true},
-        {"lib/vantorel/webengine.so", false},
+        {"lib/vantorel/modules/webengine.so", false},
         {"share/applications/vantorel.desktop", false},
         {"share/doc/vantorel/changelog.gz", false},
         {"share/doc/vantorel/copyright", false},
