@@ -12,6 +12,7 @@
 # fuzz/regressions/TARGET once the bug is fixed, where the unit tests replay it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/packages.sh
 
 seconds=${1:-60}
 shift || true
@@ -21,17 +22,7 @@ targets=("${@:-${all_targets[@]}}")
 # What the fuzz build needs beyond the usual build: clang and its fuzzer runtime.
 bash tools/setup.sh --packages-only
 packages=(clang libclang-rt-14-dev ccache)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" = 0 ] || sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+install_packages "${packages[@]}"
 
 export CCACHE_BASEDIR="$PWD"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -5,22 +5,14 @@
 # Run as root (or with sudo available) on Debian 12; installs what it lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/packages.sh
 
 bash tools/setup.sh --packages-only
-tools=(dpkg-dev fakeroot file lintian desktop-file-utils appstream)
-missing=()
-for p in "${tools[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" = 0 ] || sudo="sudo"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+install_packages dpkg-dev fakeroot file lintian desktop-file-utils appstream
 
 # A folder of its own: other compiler flags than the development build, and no tests but the
 # package's check. Debian's flags, with every hardening feature.
-build=build-deb
+build="build-deb"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

@@ -3,6 +3,7 @@
 # Run as root (or with sudo available). Safe to run again. --packages-only stops before the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/packages.sh
 
 packages=(
   cmake ninja-build g++ pkg-config
@@ -11,17 +12,7 @@ packages=(
   openbox tint2 x11-utils libx11-dev libxtst-dev libxdamage-dev weston xwayland
   fonts-noto-cjk fonts-liberation2 clang-format
 )
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" = 0 ] || sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+install_packages "${packages[@]}"
 
 [ "${1:-}" = --packages-only ] && exit 0
 
