@@ -40,7 +40,8 @@ struct Search {
 };
 
 CodeRange findWebEngineCode() {
-    Search search{loadsSeen.load(std::memory_order_relaxed)};
+    Search search;
+    search.seen = loadsSeen.load(std::memory_order_relaxed);
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* data) {
             auto* search = static_cast<Search*>(data);
