@@ -50,6 +50,18 @@ start_x() {
   export DISPLAY
 }
 
+# start_session_bus: a D-Bus session bus, as every desktop has; sets DBUS_SESSION_BUS_ADDRESS.
+# Without one, a program that asks the bus (Qt's tray icon does) makes libdbus try to start one
+# by a helper process, milliseconds that no user with a desktop spends.
+start_session_bus() {
+  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" \
+    >"$work/dbus.log" 2>&1 &
+  pids+=($!)
+  wait_for_line "$work/bus" 20 '^unix:'
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
 # start_desktop: openbox and tint2 (a task list and a tray) on the X server.
 start_desktop() {
   openbox --sm-disable >"$work/openbox.log" 2>&1 &

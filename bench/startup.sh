@@ -28,6 +28,7 @@ need bench_mapwatch bench_bare_window bench_webengine_window bench_deferred_wind
   vantorel-service
 
 start_x 1024x768
+start_session_bus
 ((wm)) && start_desktop
 start_service
 app_dir "$work/app"

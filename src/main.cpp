@@ -12,9 +12,11 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <thread>
 
 int main(int argc, char** argv) {
     using vantorel::qt::CommandLine;
@@ -30,6 +32,11 @@ int main(int argc, char** argv) {
             std::fputs(qPrintable(commandLine.text), stdout);
         return commandLine.exitStatus();
     }
+
+    // Reading the font configuration takes milliseconds the first frame would wait for: it is
+    // read meanwhile, while the application connects to the display (the library is thread-safe
+    // and keeps one configuration, whoever finishes first).
+    const std::jthread fonts([] { FcInit(); });
 
     // The web engine refuses to start as root without this; containers and CI run as root.
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))

@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-webengine-dev libsqlite3-dev libgtest-dev libbenchmark-dev libxcb-xinput-dev libmicrohttpd-dev
   xvfb xauth xdotool imagemagick libgl1-mesa-dri
-  openbox tint2 x11-utils libx11-dev libxtst-dev libxdamage-dev weston xwayland
+  openbox tint2 dbus-daemon x11-utils libx11-dev libxtst-dev libxdamage-dev weston xwayland
   fonts-noto-cjk fonts-liberation2 clang-format
 )
 install_packages "${packages[@]}"
