@@ -4,6 +4,7 @@
 #include "platform/qt/Application.h"
 #include "platform/qt/CommandLine.h"
 #include "platform/qt/SingleInstance.h"
+#include "platform/qt/TerminationSignal.h"
 #include "platform/qt/WebPageModule.h"
 #include "wire/Protocol.h"
 
@@ -79,11 +80,19 @@ int main(int argc, char** argv) {
             break;
     }
 
+    // From here a signal to end gives the folder up; it is acted on from the event loop, when the
+    // program exists.
+    vantorel::qt::Application* running = nullptr;
+    const vantorel::qt::TerminationSignal termination([&running] {
+        if (running) running->quit();
+    });
+
     vantorel::qt::Application::Options options;
     options.appDir = appDir;
     options.service = commandLine.service;
     options.startPage = commandLine.startPage;
     vantorel::qt::Application program(options);
+    running = &program;
     instance.onHandOver = [&program] { program.bringBack(); };
     // The program ends itself without destructors: the folder must not stay claimed by a file.
     program.setBeforeExit([&instance] { instance.release(); });

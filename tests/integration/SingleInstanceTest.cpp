@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <string.h>
 #include <sys/prctl.h>
 
 namespace {
@@ -31,6 +32,25 @@ QByteArray lockHolder(const QString& appDir) {
 }
 
 }  // namespace
+
+TEST(SingleInstance, TerminationSignalsEndTheProgramAndGiveTheFolderUp) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VANTOREL_BIN_DIR "/QsDate.db"),
+                                dir.filePath(QStringLiteral("QsDate.db"))));
+        const auto client = startClient(dir.path());
+        const QByteArray pid = QByteArray::number(client->processId());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lockHolder(dir.path()) == pid; }, kWaitMs))
+            << client->readAllStandardError().toStdString();
+        QTest::qWait(300);  // the handlers come a moment after the lock
+        ::kill(pid_t(client->processId()), signal);
+        ASSERT_TRUE(client->waitForFinished(kWaitMs)) << strsignal(signal);
+        EXPECT_EQ(client->exitStatus(), QProcess::NormalExit) << strsignal(signal);
+        EXPECT_EQ(client->exitCode(), 0) << strsignal(signal);
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("vantorel.lock"))))
+            << strsignal(signal);
+    }
+}
 
 TEST(SingleInstance, ALockLeftByAKilledProgramIsTakenOverAndASecondStartHandsOver) {
     QTemporaryDir dir;

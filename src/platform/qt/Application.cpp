@@ -82,6 +82,10 @@ void Application::bringBack() {
     shell_->syncAll();
 }
 
+void Application::quit() {
+    form_->ExitSoft();
+}
+
 void Application::setBeforeExit(std::function<void()> f) {
     exit_->beforeExit = std::move(f);
 }

@@ -41,6 +41,8 @@ class Application {
     void start();
     // Brings the window back on the screen as the tray icon's left click does.
     void bringBack();
+    // Ends the program as the tray menu's exit does.
+    void quit();
     // Runs when the program ends itself (close button, tray menu), just before the process goes.
     void setBeforeExit(std::function<void()> f);
     FormLogin& form() { return *form_; }
