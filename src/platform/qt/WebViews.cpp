@@ -1,5 +1,7 @@
 #include "platform/qt/WebViews.h"
 
+#include "platform/qt/ResponseHead.h"
+
 #include <QGuiApplication>
 #include <QOpenGLWidget>
 #include <QSslSocket>
@@ -29,58 +31,6 @@ QUrl requestUrl(const QString& text) {
 // ---- HiddenWebView ---------------------------------------------------------------------------
 
 namespace {
-
-struct ResponseHead {
-    int status = -1;  // -1: not an HTTP response
-    QByteArray location;
-};
-
-bool isRedirect(int status) {
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-// Offset just past the blank line that ends a response head, or -1. Bare "\n" line ends count
-// too, as browsers accept them.
-qsizetype headEnd(QByteArrayView data, qsizetype from) {
-    for (qsizetype i = data.indexOf('\n', from); i >= 0; i = data.indexOf('\n', i + 1)) {
-        if (i + 1 < data.size() && data[i + 1] == '\n') return i + 2;
-        if (i + 2 < data.size() && data[i + 1] == '\r' && data[i + 2] == '\n') return i + 3;
-    }
-    return -1;
-}
-
-ResponseHead parseHead(QByteArrayView head) {
-    ResponseHead parsed;
-    qsizetype pos = 0;
-    bool statusLine = true;
-    while (pos < head.size()) {
-        qsizetype eol = head.indexOf('\n', pos);
-        if (eol < 0) eol = head.size();
-        QByteArrayView line = head.sliced(pos, eol - pos);
-        pos = eol + 1;
-        if (line.endsWith('\r')) line.chop(1);
-        if (statusLine) {
-            statusLine = false;
-            // "HTTP/1.1 302 Found": the version, then exactly three digits.
-            const qsizetype space = line.indexOf(' ');
-            if (!line.startsWith("HTTP/") || space < 0) return {};
-            const QByteArrayView code = line.sliced(space + 1);
-            if (code.size() < 3 || (code.size() > 3 && code[3] != ' ')) return {};
-            int status = 0;
-            for (char c : code.first(3)) {
-                if (c < '0' || c > '9') return {};
-                status = status * 10 + (c - '0');
-            }
-            parsed.status = status;
-            continue;
-        }
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && parsed.location.isNull() &&
-            line.first(colon).trimmed().compare("Location", Qt::CaseInsensitive) == 0)
-            parsed.location = line.sliced(colon + 1).trimmed().toByteArray();
-    }
-    return parsed;
-}
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {
     const int defaultPort = a.scheme() == QLatin1String("https") ? 443 : 80;
@@ -118,9 +68,7 @@ void HiddenWebView::navigate(const QString& url) {
 
 void HiddenWebView::request(const QUrl& url) {
     current_ = url;
-    head_.clear();
-    scanned_ = 0;
-    received_ = 0;
+    reader_ = ResponseHeadReader();
 
     const bool tls = url.scheme() == QLatin1String("https");
     if (tls && !QSslSocket::supportsSsl()) {
@@ -165,29 +113,15 @@ void HiddenWebView::readHead() {
     if (!socket_) return;
     // Never more than the head's limit is read; the body is left unread and dropped with the
     // connection.
-    const QByteArray chunk = socket_->read(kMaxHeadBytes + 1 - received_);
-    received_ += chunk.size();
-    head_ += chunk;
-    for (;;) {
-        const qsizetype end = headEnd(head_, scanned_);
-        if (end < 0) {
-            scanned_ = std::max<qsizetype>(0, head_.size() - 2);
-            if (received_ > kMaxHeadBytes) finish(false);
+    switch (reader_.feed(socket_->read(reader_.room()))) {
+        case ResponseHeadReader::State::Reading:
             return;
-        }
-        const ResponseHead parsed = parseHead(QByteArrayView(head_).first(end));
-        // Interim answers ("100 Continue", "103 Early Hints") precede the real one.
-        if (parsed.status >= 100 && parsed.status < 200 && parsed.status != 101) {
-            head_.remove(0, end);
-            scanned_ = 0;
-            continue;
-        }
-        if (parsed.status < 200) {
+        case ResponseHeadReader::State::Failed:
             finish(false);
             return;
-        }
-        answered(parsed.status, parsed.location);
-        return;
+        case ResponseHeadReader::State::Answered:
+            answered(reader_.status(), reader_.location());
+            return;
     }
 }
 
@@ -219,7 +153,7 @@ void HiddenWebView::finish(bool newDocument) {
 }
 
 void HiddenWebView::dropConnection() {
-    head_.clear();
+    reader_ = ResponseHeadReader();
     if (QTcpSocket* socket = socket_) {
         socket_ = nullptr;
         socket->disconnect(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Ports.h"
+#include "platform/qt/ResponseHead.h"
 
 #include <QObject>
 #include <QPointer>
@@ -35,7 +36,7 @@ class HiddenWebView : public QObject, public WebView {
     Q_OBJECT
   public:
     // A response head longer than this (all interim heads included) ends the load.
-    static constexpr qsizetype kMaxHeadBytes = 64 * 1024;
+    static constexpr qsizetype kMaxHeadBytes = ResponseHeadReader::kMaxHeadBytes;
     static constexpr int kMaxRedirects = 20;
 
     explicit HiddenWebView(QObject* parent = nullptr);
@@ -60,9 +61,7 @@ class HiddenWebView : public QObject, public WebView {
     QUrl origin_;   // where the load started; redirects may not leave it
     QUrl current_;  // the address the open socket asks for
     int redirects_ = 0;
-    QByteArray head_;        // unparsed response bytes
-    qsizetype scanned_ = 0;  // head_ holds no head end before this
-    qsizetype received_ = 0;
+    ResponseHeadReader reader_;
     QString document_;
 };
 
