@@ -23,6 +23,8 @@ void settingsFile(QByteArrayView input);
 void searchText(QByteArrayView input);
 // The request line and header lines of a request to the service's web side.
 void requestHead(QByteArrayView input);
+// The head of an answer to the hidden browser, arriving in pieces.
+void responseHead(QByteArrayView input);
 
 // A promise of the code under test that the input broke: a finding like a sanitizer's.
 inline void check(bool kept, const char* promise) {

@@ -16,7 +16,7 @@ source tools/packages.sh
 
 seconds=${1:-60}
 shift || true
-all_targets=(datagram query_answer settings_file search_text request_head)
+all_targets=(datagram query_answer settings_file search_text request_head response_head)
 targets=("${@:-${all_targets[@]}}")
 
 # What the fuzz build needs beyond the usual build: clang and its fuzzer runtime.

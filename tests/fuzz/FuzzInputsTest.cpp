@@ -43,12 +43,11 @@ TEST_P(FuzzInputs, RunThroughTheirEntryWithoutAFinding) {
 
 using namespace vantorel::fuzz;
 
-INSTANTIATE_TEST_SUITE_P(Targets, FuzzInputs,
-                         ::testing::Values(Target{"datagram", loginDatagrams},
-                                           Target{"query_answer", queryAnswer},
-                                           Target{"settings_file", settingsFile},
-                                           Target{"search_text", searchText},
-                                           Target{"request_head", requestHead}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FuzzInputs,
+    ::testing::Values(Target{"datagram", loginDatagrams}, Target{"query_answer", queryAnswer},
+                      Target{"settings_file", settingsFile}, Target{"search_text", searchText},
+                      Target{"request_head", requestHead}, Target{"response_head", responseHead}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

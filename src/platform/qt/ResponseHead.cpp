@@ -49,7 +49,8 @@ ParsedHead parseHead(QByteArrayView head) {
         const qsizetype colon = line.indexOf(':');
         if (colon > 0 && parsed.location.isNull() &&
             line.first(colon).trimmed().compare("Location", Qt::CaseInsensitive) == 0)
-            parsed.location = line.sliced(colon + 1).trimmed().toByteArray();
+            // A bare CR inside a line counts as a space, as HTTP asks of a recipient.
+            parsed.location = line.sliced(colon + 1).toByteArray().replace('\r', ' ').trimmed();
     }
     return parsed;
 }
