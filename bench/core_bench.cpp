@@ -251,21 +251,12 @@ QString answerAddress(bool index) {
                        quotes.stockAnswer(QStringLiteral("sh600519"), now);
 }
 
-void parseStock(benchmark::State& state) {
-    const QString address = answerAddress(false);
+void parseAnswer(benchmark::State& state, bool index) {
+    const QString address = answerAddress(index);
     QueryAnswer a;
     timed(state, nullptr, [&] {
-        a = parseStockAnswer(answerText(address));
-        benchmark::DoNotOptimize(a);
-    });
-    if (a.outcome != QueryAnswer::Outcome::Filled) state.SkipWithError("the answer did not fill");
-}
-
-void parseIndex(benchmark::State& state) {
-    const QString address = answerAddress(true);
-    QueryAnswer a;
-    timed(state, nullptr, [&] {
-        a = parseIndexAnswer(answerText(address));
+        const QString text = answerText(address);
+        a = index ? parseIndexAnswer(text) : parseStockAnswer(text);
         benchmark::DoNotOptimize(a);
     });
     if (a.outcome != QueryAnswer::Outcome::Filled) state.SkipWithError("the answer did not fill");
@@ -479,8 +470,8 @@ void registerAll() {
                 })->MinTime(std::string(db.name) == "100k" ? 5 : 2);
             }
     }
-    add("answer/parse_stock", parseStock);
-    add("answer/parse_index", parseIndex);
+    add("answer/parse_stock", [](benchmark::State& s) { parseAnswer(s, false); });
+    add("answer/parse_index", [](benchmark::State& s) { parseAnswer(s, true); });
     add("answer/fills_page", [](benchmark::State& s) { answerFillsPage(s, false); });
     add("answer/fills_page+view", [](benchmark::State& s) { answerFillsPage(s, true); });
     add("query/enter", [](benchmark::State& s) { enterStartsQuery(s, false); });

@@ -275,7 +275,7 @@ void FormView::showEvent(QShowEvent* event) {
 }
 
 void FormView::scheduleWebViews() {
-    if (webViewsScheduled_ || webPagesMissing_) return;
+    if (webViewsScheduled_ || WebPageModule::pagesMissing()) return;
     const bool needed = std::any_of(items_.begin(), items_.end(), [](const Item& it) {
         return it.deferred && it.widget && it.widget->findChild<QWidget*>(kWebPageName) == nullptr;
     });
@@ -294,10 +294,7 @@ void FormView::createWebViews() {
         if (!it.deferred || !it.widget || it.control->web != it.webSeen) continue;
         if (it.widget->findChild<QWidget*>(kWebPageName)) continue;
         QWidget* view = WebPageModule::createPage(it.widget);
-        if (!view) {  // said once; the pages stay empty
-            webPagesMissing_ = true;
-            return;
-        }
+        if (!view) return;  // said once; the pages stay empty
         it.widget->layout()->addWidget(view);
         view->show();
         it.deferred->attach(view);

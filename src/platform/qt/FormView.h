@@ -126,7 +126,6 @@ class FormView : public QWidget {
     std::unique_ptr<WindowState> window_;
     bool shownOnce_ = false;
     bool webViewsScheduled_ = false;
-    bool webPagesMissing_ = false;  // the web engine module could not be loaded
 };
 
 }  // namespace vantorel::qt

@@ -22,14 +22,24 @@ QWidget* WebPageModule::create(QWidget* parent) {
     return create_ ? create_(parent) : nullptr;
 }
 
-QWidget* WebPageModule::createPage(QWidget* parent) {
+WebPageModule& WebPageModule::program() {
     static WebPageModule module(defaultPath());
+    return module;
+}
+
+QWidget* WebPageModule::createPage(QWidget* parent) {
+    WebPageModule& module = program();
     const bool reported = module.tried_;
     QWidget* page = module.create(parent);
     if (!page && !reported)
         std::fprintf(stderr, "vantorel: the web pages cannot be shown: %s\n",
                      qPrintable(module.error()));
     return page;
+}
+
+bool WebPageModule::pagesMissing() {
+    const WebPageModule& module = program();
+    return module.tried_ && !module.create_;
 }
 
 }  // namespace vantorel::qt

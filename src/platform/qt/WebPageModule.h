@@ -33,8 +33,12 @@ class WebPageModule {
 
     // The program's module. Says once on standard error when it cannot be loaded.
     static QWidget* createPage(QWidget* parent);
+    // The program's module was tried and could not be loaded: no page will come.
+    static bool pagesMissing();
 
   private:
+    static WebPageModule& program();
+
     using Create = QWidget* (*)(QWidget*);
     QString path_;
     bool tried_ = false;
